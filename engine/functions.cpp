@@ -1,0 +1,106 @@
+// Functions of the shown value: "Sin", "Cos", "Tan" (in degrees), "Sqrt", "Sqr", "x^3" and "!".
+// Each runs all its steps under one trap: any failure shows "Overflow Error!". None touches the
+// operands, the operator or the memory, so a pending operation takes the result as its second
+// operand.
+
+#include "calculator.hpp"
+#include "number_text.hpp"
+#include "runtime.hpp"
+#include "traps.hpp"
+
+namespace quorvane {
+
+template <class Steps>
+void Calculator::withFunctionTrap(Steps steps) {
+    if (!attempt(steps)) {
+        display_ = kOverflowFunction; // what the display held before is lost
+    }
+    state_.flgNewEntry = Boolean::True;
+}
+
+// The quotient comes first: v * (pi / 180), not (v * pi) / 180, which differs in the last bit.
+double Calculator::degreesToRadians(double degrees) const {
+    return FloatStatusCheck(degrees * (state_.dblPi / 180.0));
+}
+
+void Calculator::cmdSinClick() {
+    withFunctionTrap([&] {
+        if (TextLength(display_) == 0) {
+            return;
+        }
+        display_ = FormatNumber(Sine(degreesToRadians(ParseNumber(display_))));
+    });
+}
+
+void Calculator::cmdCosClick() {
+    withFunctionTrap([&] {
+        if (TextLength(display_) == 0) {
+            return;
+        }
+        display_ = FormatNumber(Cosine(degreesToRadians(ParseNumber(display_))));
+    });
+}
+
+// The tangent rule refuses every value other than exactly 0 that rounds to a multiple of 90
+// degrees (89.6, 0.3, -90, 270 ...), and a value too large to round to 32 bits.
+void Calculator::cmdTanClick() {
+    withFunctionTrap([&] {
+        if (TextLength(display_) == 0) {
+            return;
+        }
+        const double v = ParseNumber(display_);
+        const std::int32_t n = RoundToLong(display_);
+        if (v != 0.0 && n % 90 == 0) {
+            display_ = kOverflowFunction;
+            return;
+        }
+        display_ = FormatNumber(Tangent(degreesToRadians(ParseNumber(display_))));
+    });
+}
+
+// Sqrt, Sqr and x^3 read the leading value, so an empty display or a message counts as 0.
+void Calculator::cmdSqrtClick() {
+    withFunctionTrap([&] {
+        NormaliseDisplay();
+        display_ = FormatNumber(SquareRoot(ParseNumber(display_)));
+    });
+}
+
+void Calculator::cmdSqrClick() {
+    withFunctionTrap([&] {
+        NormaliseDisplay();
+        const double a = ParseNumber(display_);
+        const double b = ParseNumber(display_);
+        display_ = FormatNumber(FloatStatusCheck(b * a));
+    });
+}
+
+// (x * x) * x with the inner product held as a double and checked on its own.
+void Calculator::cmdXpow3Click() {
+    withFunctionTrap([&] {
+        NormaliseDisplay();
+        const double a = ParseNumber(display_);
+        const double b = ParseNumber(display_);
+        const double c = ParseNumber(display_);
+        const double p = FloatStatusCheck(c * a);
+        display_ = FormatNumber(FloatStatusCheck(b * p));
+    });
+}
+
+// The display is the loop counter: each pass multiplies the product by it and writes it back
+// one lower, so values that are not whole multiply v, v - 1, ... down to the last term >= 1.
+// The loop ends: a counter below 2 is followed by one below 1, and while it is 2 or more each
+// pass at least doubles the product, which overflows (and fails the check) within about 170
+// passes even when the counter is too large to fall.
+void Calculator::cmdFactorialClick() {
+    withFunctionTrap([&] {
+        double product = 1.0;
+        while (ParseNumber(display_) >= 1.0) {
+            product = FloatStatusCheck(ParseNumber(display_) * product);
+            display_ = FormatNumber(FloatStatusCheck(ParseNumber(display_) - 1.0));
+        }
+        display_ = FormatNumber(product);
+    });
+}
+
+} // namespace quorvane
