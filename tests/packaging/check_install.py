@@ -1,0 +1,203 @@
+#!/usr/bin/env python3
+"""Checks what `cmake --install` and the Debian package put on a machine.
+
+    check_install.py stage BUILD_DIR STAGE_DIR
+        installs BUILD_DIR into STAGE_DIR (as DESTDIR, prefix /usr), emptied first
+    check_install.py tree STAGE_DIR --version V
+        the staged tree holds exactly the expected files, and they agree with each other
+    check_install.py deb BUILD_DIR OUT_DIR --version V
+        builds the .deb with CPack and reads it back with dpkg-deb
+
+Common options: --bindir and --datarootdir (GNUInstallDirs, relative to the prefix),
+--cmake and --cpack (the tools to run).
+"""
+
+import argparse
+import configparser
+import glob
+import os
+import re
+import shutil
+import struct
+import subprocess
+import sys
+import xml.etree.ElementTree as ET
+
+APP_ID = "org.quorvane.Quorvane"
+PROGRAMS = ["quorvane", "quorvane-keys"]
+ICON_SIZES = [16, 32, 48, 64, 72]
+# Every package dependency a user's machine needs to start the window; the libraries come
+# from dpkg-shlibdeps, the platform plugins are named by hand.
+DEB_DEPENDS = ["libc6", "libstdc++6", "libqt6core6", "libqt6gui6", "libqt6widgets6",
+               "qt6-qpa-plugins"]
+DEB_FIELDS = {"Package": "quorvane", "Section": "utils"}
+
+
+class Failure(Exception):
+    pass
+
+
+def expected_files(args):
+    """Installed paths relative to the root, with whether each must be executable."""
+    bindir = os.path.join("usr", args.bindir)
+    share = os.path.join("usr", args.datarootdir)
+    files = {os.path.join(bindir, p): True for p in PROGRAMS}
+    files[os.path.join(share, "applications", APP_ID + ".desktop")] = False
+    files[os.path.join(share, "metainfo", APP_ID + ".metainfo.xml")] = False
+    for size in ICON_SIZES:
+        files[os.path.join(share, "icons/hicolor", f"{size}x{size}", "apps", APP_ID + ".png")] = False
+    files[os.path.join(share, "icons/hicolor/scalable/apps", APP_ID + ".svg")] = False
+    files[os.path.join(share, "doc/quorvane/copyright")] = False
+    return files
+
+
+def run(cmd, **kwargs):
+    result = subprocess.run(cmd, capture_output=True, text=True, **kwargs)
+    if result.returncode != 0:
+        raise Failure(f"{' '.join(cmd)} exited with {result.returncode}\n{result.stdout}{result.stderr}")
+    return result.stdout
+
+
+def compare_sets(what, found, expected):
+    missing = sorted(set(expected) - set(found))
+    extra = sorted(set(found) - set(expected))
+    if missing or extra:
+        raise Failure(f"{what}: missing {missing or 'nothing'}, unexpected {extra or 'nothing'}")
+
+
+def png_size(path):
+    with open(path, "rb") as f:
+        head = f.read(24)
+    if head[:8] != b"\x89PNG\r\n\x1a\n" or head[12:16] != b"IHDR":
+        raise Failure(f"{path}: not a PNG file")
+    return struct.unpack(">II", head[16:24])
+
+
+def stage(args):
+    shutil.rmtree(args.stage_dir, ignore_errors=True)
+    env = dict(os.environ, DESTDIR=os.path.abspath(args.stage_dir))
+    print(run([args.cmake, "--install", args.build_dir, "--prefix", "/usr"], env=env))
+
+
+def check_tree(args):
+    root = args.stage_dir
+    found = [os.path.relpath(os.path.join(d, f), root)
+             for d, _, names in os.walk(root) for f in names]
+    expected = expected_files(args)
+    compare_sets("installed files", found, expected)
+    for path, executable in expected.items():
+        if os.access(os.path.join(root, path), os.X_OK) != executable:
+            raise Failure(f"{path}: executable bit is {'missing' if executable else 'set'}")
+
+    # A binary that still points into the build tree would load the wrong libraries, or none.
+    for program in PROGRAMS:
+        dynamic = run(["readelf", "-d", os.path.join(root, "usr", args.bindir, program)])
+        if re.search(r"\((RPATH|RUNPATH)\)", dynamic):
+            raise Failure(f"{program} keeps a library search path:\n{dynamic}")
+
+    share = os.path.join(root, "usr", args.datarootdir)
+    for size in ICON_SIZES:
+        path = os.path.join(share, "icons/hicolor", f"{size}x{size}", "apps", APP_ID + ".png")
+        if png_size(path) != (size, size):
+            raise Failure(f"{path}: the image is {png_size(path)}, not {size}x{size}")
+
+    # The menu finds the program, the icon and the AppStream record by name: those names must meet.
+    desktop = configparser.ConfigParser(interpolation=None)
+    desktop.optionxform = str
+    desktop.read(os.path.join(share, "applications", APP_ID + ".desktop"), encoding="utf-8")
+    entry = desktop["Desktop Entry"]
+    wanted = {"Type": "Application", "Exec": "quorvane", "Icon": APP_ID, "Terminal": "false",
+              "Categories": "Utility;Calculator;"}
+    for key, value in wanted.items():
+        if entry.get(key) != value:
+            raise Failure(f"desktop entry: {key}={entry.get(key)!r}, expected {value!r}")
+    if entry["Exec"].split()[0] not in PROGRAMS:
+        raise Failure(f"desktop entry starts {entry['Exec']!r}, which is not installed")
+
+    component = ET.parse(os.path.join(share, "metainfo", APP_ID + ".metainfo.xml")).getroot()
+    checks = {
+        "id": (component.findtext("id"), APP_ID),
+        "launchable": (component.findtext("launchable[@type='desktop-id']"), APP_ID + ".desktop"),
+        "newest release": (component.find("releases/release").get("version"), args.version),
+        "binary": (component.findtext("provides/binary"), "quorvane"),
+    }
+    for what, (found_value, wanted_value) in checks.items():
+        if found_value != wanted_value:
+            raise Failure(f"metainfo {what}: {found_value!r}, expected {wanted_value!r}")
+    print(f"{len(found)} files installed as expected")
+
+
+def check_deb(args):
+    shutil.rmtree(args.out_dir, ignore_errors=True)
+    run([args.cpack, "-G", "DEB", "--config", os.path.join(args.build_dir, "CPackConfig.cmake"),
+         "-B", args.out_dir])
+    arch = run(["dpkg", "--print-architecture"]).strip()
+    debs = glob.glob(os.path.join(args.out_dir, "*.deb"))
+    wanted_name = f"quorvane_{args.version}_{arch}.deb"
+    if [os.path.basename(d) for d in debs] != [wanted_name]:
+        raise Failure(f"packages built: {debs}, expected {wanted_name}")
+    deb = debs[0]
+
+    info = run(["dpkg-deb", "-I", deb])
+    print(info)
+    fields = dict(DEB_FIELDS, Version=args.version, Architecture=arch)
+    for key, value in fields.items():
+        match = re.search(rf"^ {key}: (.*)$", info, re.M)
+        if not match or match.group(1) != value:
+            raise Failure(f"control field {key}: {match and match.group(1)!r}, expected {value!r}")
+    if not re.search(r"^ Maintainer: .+<.+@.+>$", info, re.M):
+        raise Failure("control file has no Maintainer with an address")
+    depends_line = re.search(r"^ Depends: (.*)$", info, re.M)
+    depends = {d.split()[0] for d in depends_line.group(1).split(", ")} if depends_line else set()
+    if missing := sorted(set(DEB_DEPENDS) - depends):
+        raise Failure(f"Depends lacks {missing}: {depends_line and depends_line.group(1)}")
+    if dev := sorted(d for d in depends if d.endswith("-dev")):
+        raise Failure(f"Depends names development packages {dev}")
+
+    listing = run(["dpkg-deb", "-c", deb])
+    files = {}
+    for line in listing.splitlines():
+        mode, _owner, _size, _date, _time, path = line.split(None, 5)
+        if mode.startswith("-"):
+            files[os.path.normpath(path)] = mode
+        if not path.startswith("./usr/"):
+            raise Failure(f"package puts {path} outside /usr")
+    expected = expected_files(args)
+    compare_sets("package files", files, expected)
+    for path, executable in expected.items():
+        if ("x" in files[path]) != executable:
+            raise Failure(f"package file {path} has mode {files[path]}")
+    print(f"{os.path.basename(deb)}: {len(files)} files, Depends: {depends_line.group(1)}")
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__,
+                                     formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--bindir", default="bin")
+    parser.add_argument("--datarootdir", default="share")
+    parser.add_argument("--version")
+    parser.add_argument("--cmake", default="cmake")
+    parser.add_argument("--cpack", default="cpack")
+    commands = parser.add_subparsers(dest="command", required=True)
+    p = commands.add_parser("stage")
+    p.add_argument("build_dir")
+    p.add_argument("stage_dir")
+    p.set_defaults(handler=stage)
+    p = commands.add_parser("tree")
+    p.add_argument("stage_dir")
+    p.set_defaults(handler=check_tree)
+    p = commands.add_parser("deb")
+    p.add_argument("build_dir")
+    p.add_argument("out_dir")
+    p.set_defaults(handler=check_deb)
+    args = parser.parse_args()
+    try:
+        args.handler(args)
+    except Failure as failure:
+        print(f"FAIL: {failure}", file=sys.stderr)
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
