@@ -26,10 +26,9 @@ import xml.etree.ElementTree as ET
 APP_ID = "org.quorvane.Quorvane"
 PROGRAMS = ["quorvane", "quorvane-keys"]
 ICON_SIZES = [16, 32, 48, 64, 72]
-# Every package dependency a user's machine needs to start the window; the libraries come
-# from dpkg-shlibdeps, the platform plugins are named by hand.
-DEB_DEPENDS = ["libc6", "libstdc++6", "libqt6core6", "libqt6gui6", "libqt6widgets6",
-               "qt6-qpa-plugins"]
+# Dependencies without which the programs cannot start: the libraries come from
+# dpkg-shlibdeps, the platform plugins (which open the window) are named by hand.
+DEB_DEPENDS = ["libc6", "libstdc++6", "libqt6widgets6", "qt6-qpa-plugins"]
 DEB_FIELDS = {"Package": "quorvane", "Section": "utils"}
 
 
