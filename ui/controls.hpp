@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <string_view>
+
+#include "buttons.hpp"
+
+namespace quorvane::ui {
+
+// Where the window and its controls sit. Every length is in twips, 1440 to the inch, as the layout
+// was drawn; on a 96 dpi screen 15 twips make one pixel. The window works in Qt's
+// device-independent pixels, so other screens are served by Qt's own high-DPI scaling.
+inline constexpr int kTwipsPerPixel = 15;
+
+// Rounds to the nearest pixel: the display's 355 twips are 23.67 pixels and become 24.
+constexpr int twipsToPixels(int twips) noexcept {
+    return (twips + kTwipsPerPixel / 2) / kTwipsPerPixel;
+}
+
+struct TwipsRect {
+    int left;
+    int top;
+    int width;
+    int height;
+};
+
+// One button of the window. Its control name and caption are the engine's (buttonInfo(button)).
+struct ButtonLayout {
+    Button button;
+    std::string_view accessibleName; // what a screen reader speaks: "Square root" for "Sqrt"
+    TwipsRect rect;                  // relative to the client area's top-left corner
+    int focus;                       // place in the Tab order, 1 = first
+};
+
+inline constexpr std::string_view kWindowName = "mainFrm";
+inline constexpr std::string_view kCaption = "Quorvane - v4.0.0";
+
+// The client area: its size, and its top-left corner on the screen when the window opens.
+inline constexpr int kClientWidth = 3135;
+inline constexpr int kClientHeight = 3990;
+inline constexpr int kClientLeft = 4380;
+inline constexpr int kClientTop = 1650;
+
+// The display: a disabled one-line box at the top, first in the focus order but never focused.
+inline constexpr std::string_view kDisplayName = "txtRes";
+inline constexpr std::string_view kDisplayAccessibleName = "Display";
+inline constexpr TwipsRect kDisplayRect{120, 120, 2895, 355};
+inline constexpr int kDisplayMaxLength = 25;
+inline constexpr std::string_view kDisplayFontFamily = "MS Sans Serif";
+inline constexpr double kDisplayFontPoints = 8.25;
+
+// The 33 buttons, row by row from the top, each row from left to right.
+std::span<const ButtonLayout, kButtonCount> buttonLayout() noexcept;
+
+} // namespace quorvane::ui

@@ -1,0 +1,138 @@
+#include "main_window.hpp"
+
+#include <algorithm>
+#include <array>
+
+#include <QFont>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QString>
+
+#include "controls.hpp"
+#include "frame_hints.hpp"
+
+// The icons are compiled into this static library; its resources are registered by hand because
+// nothing else refers to them and the linker would drop them. Q_INIT_RESOURCE cannot be used
+// inside a namespace.
+static void registerResources() { Q_INIT_RESOURCE(quorvane); }
+
+namespace quorvane::ui {
+namespace {
+
+QString toQString(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QRect toPixels(const TwipsRect& r) {
+    return {twipsToPixels(r.left), twipsToPixels(r.top), twipsToPixels(r.width),
+            twipsToPixels(r.height)};
+}
+
+// The program icon, the same artwork at every size a window manager or task switcher asks for.
+QIcon programIcon() {
+    QIcon icon;
+    for (int size : {16, 32, 48, 64, 72}) {
+        icon.addFile(QStringLiteral(":/icons/quorvane-%1.png").arg(size), QSize(size, size));
+    }
+    return icon;
+}
+
+// The display's font where the face exists; elsewhere fontconfig's sans-serif of the same size
+// and weight stands in.
+QFont displayFont() {
+    QFont font(toQString(kDisplayFontFamily));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSizeF(kDisplayFontPoints);
+    font.setWeight(QFont::Bold);
+    return font;
+}
+
+} // namespace
+
+mainFrm::mainFrm(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
+                          Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowCloseButtonHint) {
+    registerResources();
+    setObjectName(toQString(kWindowName));
+    setWindowTitle(toQString(kCaption));
+    setWindowIcon(programIcon());
+
+    // The geometry of the client area, so the frame the window manager adds goes around it.
+    const QRect client(twipsToPixels(kClientLeft), twipsToPixels(kClientTop),
+                       twipsToPixels(kClientWidth), twipsToPixels(kClientHeight));
+    setFixedSize(client.size());
+    setGeometry(client);
+
+    buildDisplay();
+    buildButtons();
+
+    // The frame's hints have to be on the native window before it is first mapped.
+    create();
+    applyFixedFrameHints(*this);
+
+    load();
+}
+
+void mainFrm::buildDisplay() {
+    txtRes_ = new QLineEdit(this);
+    txtRes_->setObjectName(toQString(kDisplayName));
+    txtRes_->setAccessibleName(toQString(kDisplayAccessibleName));
+    txtRes_->setGeometry(toPixels(kDisplayRect));
+    txtRes_->setFont(displayFont());
+    txtRes_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    txtRes_->setMaxLength(kDisplayMaxLength);
+    txtRes_->setReadOnly(true);
+    txtRes_->setEnabled(false);
+}
+
+void mainFrm::buildButtons() {
+    std::array<QPushButton*, kButtonCount + 1> byFocus{}; // index = focus place, 0 unused
+    for (const ButtonLayout& layout : buttonLayout()) {
+        const ButtonInfo& info = buttonInfo(layout.button);
+        auto* button = new QPushButton(toQString(info.caption), this);
+        button->setObjectName(toQString(info.name));
+        button->setAccessibleName(toQString(layout.accessibleName));
+        button->setGeometry(toPixels(layout.rect));
+        // Enter presses whichever button has the focus, as Space does.
+        button->setAutoDefault(true);
+        const Button pressed = layout.button;
+        connect(button, &QPushButton::clicked, this, [this, pressed] { press(pressed); });
+        byFocus[static_cast<std::size_t>(layout.focus)] = button;
+        if (layout.button == Button::cmdEqual) {
+            button->setDefault(true);
+        }
+    }
+
+    // The display comes first in the focus order; being disabled, it is always passed over.
+    QWidget* previous = txtRes_;
+    for (std::size_t place = 1; place < byFocus.size(); ++place) {
+        setTabOrder(previous, byFocus[place]);
+        previous = byFocus[place];
+    }
+    byFocus[1]->setFocus(Qt::OtherFocusReason);
+}
+
+// The window's Load: the engine's start-up, before the window is first shown.
+void mainFrm::load() {
+    calculator_.load();
+    txtRes_->setText(QString::fromStdString(calculator_.displayText().str()));
+}
+
+void mainFrm::press(Button button) {
+    calculator_.click(button);
+    txtRes_->setText(QString::fromStdString(calculator_.displayText().str()));
+}
+
+// There is no cancel button: Escape leaves the window open. Every other key goes to the dialog.
+void mainFrm::keyPressEvent(QKeyEvent* event) {
+    if (event->matches(QKeySequence::Cancel)) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+} // namespace quorvane::ui

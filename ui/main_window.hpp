@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QDialog>
+
+#include "calculator.hpp"
+
+class QKeyEvent;
+class QLineEdit;
+
+namespace quorvane::ui {
+
+// The calculator's one window: the display txtRes and the 33 buttons of the layout table. It holds
+// no calculator logic; each button's click runs the engine's operation for that button and then
+// shows the engine's display text.
+//
+// A dialog rather than a plain widget, for what a dialog gives a push button: Enter presses the
+// focused button, or the default button cmdEqual while no other button has the focus, and screen
+// readers are told it is a dialog.
+class mainFrm final : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit mainFrm(QWidget* parent = nullptr);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void buildDisplay();
+    void buildButtons();
+    void load();
+    void press(Button button);
+
+    Calculator calculator_;
+    QLineEdit* txtRes_ = nullptr;
+};
+
+} // namespace quorvane::ui
