@@ -86,6 +86,8 @@ void mainFrm::buildDisplay() {
     txtRes_->setMaxLength(kDisplayMaxLength);
     txtRes_->setReadOnly(true);
     txtRes_->setEnabled(false);
+    // Disabled, it never takes the focus anyway; saying so keeps screen readers from offering it.
+    txtRes_->setFocusPolicy(Qt::NoFocus);
 }
 
 void mainFrm::buildButtons() {

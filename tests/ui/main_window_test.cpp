@@ -264,6 +264,7 @@ void MainWindowTest::everyControlHasASpokenName() {
     QVERIFY(display != nullptr);
     QVERIFY(!display->text(QAccessible::Name).trimmed().isEmpty());
     QVERIFY(display->state().disabled);
+    QVERIFY(!display->state().focusable);
 
     QAccessibleInterface* frame = QAccessible::queryAccessibleInterface(window_.get());
     QCOMPARE(frame->role(), QAccessible::Dialog);

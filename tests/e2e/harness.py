@@ -1,0 +1,225 @@
+"""The calculator as a real X11 program, for the end-to-end checks.
+
+Each check runs the program in a private Xvfb server of its own, on a display number the server
+picks itself (-displayfd), and in a session bus of its own (dbus-run-session) with a runtime
+directory of its own, so checks can run side by side and next to a desktop session. The session
+bus is for the accessibility layer (AT-SPI), which is also how the checks read the display back;
+its bus launcher keeps its socket in the runtime directory (under ~/.cache without one), where
+two checks at once would otherwise meet.
+
+Nothing here outlives the check: every process started is ended on the way out.
+"""
+
+import contextlib
+import os
+import re
+import select
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+CAPTION = "Quorvane - v4.0.0"
+TWIPS_PER_PIXEL = 15
+
+
+class CheckFailed(AssertionError):
+    pass
+
+
+def check(condition, message):
+    if not condition:
+        raise CheckFailed(message)
+
+
+def wait_for(probe, what, timeout=10.0):
+    """Polls probe() until it returns something true and returns that; fails after timeout."""
+    deadline = time.monotonic() + timeout
+    last = None
+    while True:
+        last = probe()
+        if last:
+            return last
+        if time.monotonic() > deadline:
+            raise CheckFailed(f"timed out after {timeout:.0f} s waiting for {what} (last: {last!r})")
+        time.sleep(0.02)
+
+
+def watchdog(seconds):
+    """Ends a hung check with an exception, so that the clean-up below still runs."""
+
+    def expire(signum, frame):
+        raise CheckFailed(f"the check did not finish within {seconds} s")
+
+    signal.signal(signal.SIGALRM, expire)
+    signal.alarm(seconds)
+
+
+def stop(process, timeout=5.0):
+    if process.poll() is None:
+        process.terminate()
+        try:
+            process.wait(timeout)
+        except subprocess.TimeoutExpired:
+            process.kill()
+            process.wait()
+
+
+@contextlib.contextmanager
+def private_x_server():
+    """Starts Xvfb on a free display and yields its name, ":N"."""
+    read_end, write_end = os.pipe()
+    server = subprocess.Popen(
+        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24",
+         "-nolisten", "tcp", "-noreset"],
+        pass_fds=(write_end,), stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+        stderr=subprocess.PIPE)
+    os.close(write_end)
+    try:
+        ready, _, _ = select.select([read_end], [], [], 15.0)
+        number = os.read(read_end, 32).decode().strip() if ready else ""
+        if not number.isdigit():
+            stop(server)
+            raise CheckFailed("Xvfb did not start: " + server.stderr.read().decode(errors="replace"))
+        yield ":" + number
+    finally:
+        os.close(read_end)
+        stop(server)
+
+
+@contextlib.contextmanager
+def calculator(program, display):
+    """Starts the program on the display with the accessibility bridge on, and yields it."""
+    env = dict(os.environ)
+    for name in ("WAYLAND_DISPLAY", "QT_QPA_PLATFORMTHEME", "QT_SCALE_FACTOR",
+                 "QT_SCREEN_SCALE_FACTORS", "QT_AUTO_SCREEN_SCALE_FACTOR"):
+        env.pop(name, None)
+    env.update(DISPLAY=display, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+    process = subprocess.Popen([program], env=env, stdin=subprocess.DEVNULL,
+                               stdout=subprocess.DEVNULL)
+    try:
+        yield process
+    finally:
+        stop(process)
+
+
+def x_tool(display, *args):
+    """Runs one of the X utilities (xprop, xwininfo, xdotool) against the display."""
+    env = dict(os.environ, DISPLAY=display)
+    result = subprocess.run(list(args), env=env, capture_output=True, text=True, timeout=15)
+    return result.stdout if result.returncode == 0 else None
+
+
+def find_window(display, process):
+    """The calculator's mapped top-level window, by its caption."""
+
+    def mapped():
+        check(process.poll() is None, f"the program ended early, status {process.returncode}")
+        out = x_tool(display, "xdotool", "search", "--onlyvisible", "--name",
+                     "^" + re.escape(CAPTION) + "$")
+        ids = out.split() if out else []
+        return ids[0] if len(ids) == 1 else None
+
+    return wait_for(mapped, "the window to map")
+
+
+# AT-SPI, through Debian's python3-pyatspi. pyatspi is imported late so that the X11-only
+# helpers above work without it.
+
+def accessibility_desktop():
+    """Starts the accessibility bus (through the session bus) and returns the AT-SPI desktop.
+
+    Do this before starting the program: Qt's bridge connects at start-up when the bus is there
+    already, and otherwise only once it sees the bus appear.
+    """
+    check("DBUS_SESSION_BUS_ADDRESS" in os.environ, "no session bus")
+    # libatspi asks the session bus for the accessibility bus; X11 plays no part in that here.
+    os.environ.pop("DISPLAY", None)
+    import pyatspi
+    return pyatspi.Registry.getDesktop(0)
+
+
+def fresh(accessible):
+    """The accessible with libatspi's cached properties dropped, so states are read anew."""
+    accessible.clear_cache()
+    return accessible
+
+
+def find_dialog(desktop, process):
+    """The calculator's window in the accessibility tree: a dialog named by its caption."""
+    import pyatspi
+
+    def found():
+        check(process.poll() is None, f"the program ended early, status {process.returncode}")
+        for app in desktop:
+            if app is None:
+                continue
+            try:
+                pid = app.get_process_id()
+            except Exception:
+                continue
+            if pid != process.pid:
+                continue
+            for child in app:
+                if child is not None and child.getRole() == pyatspi.ROLE_DIALOG \
+                        and child.name == CAPTION and child.childCount == 34:
+                    return child
+        return None
+
+    return wait_for(found, "the window in the accessibility tree")
+
+
+def child_named(dialog, role, name):
+    for child in dialog:
+        if child.getRole() == role and child.name == name:
+            return child
+    raise CheckFailed(f"no {role} named {name!r} among the window's controls")
+
+
+def display_of(dialog):
+    import pyatspi
+    texts = [c for c in dialog if c.getRole() == pyatspi.ROLE_TEXT]
+    check(len(texts) == 1, f"expected one text control, found {len(texts)}")
+    return texts[0]
+
+
+def shown(display):
+    """What the display shows, read through the AT-SPI Text interface."""
+    return display.queryText().getText(0, -1)
+
+
+SESSION_MARK = "QUORVANE_E2E_SESSION"
+
+
+def main(run):
+    """Runs a check in a session of its own: run() raises CheckFailed (or anything) on failure.
+
+    Started plainly, the script starts itself again under dbus-run-session with a fresh runtime
+    directory, and removes that directory afterwards.
+    """
+    if os.environ.get(SESSION_MARK) != "1":
+        launcher = shutil.which("dbus-run-session")
+        if launcher is None:
+            print("FAILED: dbus-run-session not found (scripts/install-deps --test)", file=sys.stderr)
+            sys.exit(1)
+        with tempfile.TemporaryDirectory(prefix="quorvane-e2e-") as runtime_dir:
+            env = dict(os.environ, XDG_RUNTIME_DIR=runtime_dir)
+            env[SESSION_MARK] = "1"
+            env.pop("DBUS_SESSION_BUS_ADDRESS", None)
+            inner = subprocess.Popen([launcher, "--", sys.executable, *sys.argv], env=env)
+            try:
+                status = inner.wait(55)
+            except subprocess.TimeoutExpired:
+                stop(inner)
+                status = 1
+        sys.exit(status)
+
+    watchdog(50)
+    try:
+        run()
+    except CheckFailed as failure:
+        print("FAILED:", failure, file=sys.stderr)
+        sys.exit(1)
+    print("passed")
