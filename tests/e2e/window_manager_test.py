@@ -1,0 +1,66 @@
+"""The real window under a real window manager (openbox): the frame goes around the client area,
+which stays where the program put it; the manager offers neither resizing nor maximising, and
+keeps the window out of the task bar.
+
+usage: /usr/bin/python3 window_manager_test.py PROGRAM
+"""
+
+import contextlib
+import re
+import shutil
+import subprocess
+import sys
+
+import harness
+from harness import check, wait_for
+
+
+@contextlib.contextmanager
+def window_manager(display):
+    program = shutil.which("openbox")
+    check(program is not None, "openbox not found (scripts/install-deps --test)")
+    env = dict(harness.os.environ, DISPLAY=display)
+    manager = subprocess.Popen([program, "--sm-disable"], env=env, stdin=subprocess.DEVNULL,
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        wait_for(lambda: "window id" in (harness.x_tool(
+            display, "xprop", "-root", "_NET_SUPPORTING_WM_CHECK") or ""), "openbox to start")
+        yield manager
+    finally:
+        harness.stop(manager)
+
+
+def atoms(display, window, name):
+    out = harness.x_tool(display, "xprop", "-id", window, name) or ""
+    return set(re.findall(r"_[A-Z_]+", out.partition("=")[2]))
+
+
+def run():
+    program = sys.argv[1]
+    with harness.private_x_server() as display, window_manager(display), \
+            harness.calculator(program, display) as process:
+        window = harness.find_window(display, process)
+        # Managed: the manager has put a frame around the window.
+        extents = wait_for(lambda: re.findall(r"\d+", (harness.x_tool(
+            display, "xprop", "-id", window, "_NET_FRAME_EXTENTS") or "").partition("=")[2]),
+            "the window to be framed")
+        check(len(extents) == 4 and int(extents[2]) > 0, f"no title bar: frame {extents}")
+
+        info = harness.x_tool(display, "xwininfo", "-id", window) or ""
+        geometry = {key: int(value) for key, value in re.findall(
+            r"(Absolute upper-left X|Absolute upper-left Y|Width|Height):\s+(-?\d+)", info)}
+        check(geometry == {"Absolute upper-left X": 292, "Absolute upper-left Y": 110,
+                           "Width": 209, "Height": 266}, f"client area {geometry}")
+
+        allowed = atoms(display, window, "_NET_WM_ALLOWED_ACTIONS")
+        check({"_NET_WM_ACTION_CLOSE", "_NET_WM_ACTION_MOVE"} <= allowed, f"allowed {allowed}")
+        offered = allowed & {"_NET_WM_ACTION_RESIZE", "_NET_WM_ACTION_MAXIMIZE_HORZ",
+                             "_NET_WM_ACTION_MAXIMIZE_VERT"}
+        check(not offered, f"the window manager offers {offered}")
+
+        state = atoms(display, window, "_NET_WM_STATE")
+        check("_NET_WM_STATE_SKIP_TASKBAR" in state, f"state {state}")
+
+
+if __name__ == "__main__":
+    harness.main(run)
