@@ -1,0 +1,671 @@
+#include "invariants.hpp"
+
+#include <array>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <optional>
+#include <sstream>
+#include <string_view>
+#include <type_traits>
+
+#include "engine_error.hpp"
+#include "number_text.hpp"
+
+namespace quorvane::robustness {
+namespace {
+
+using namespace std::string_view_literals;
+
+constexpr std::uint64_t kPiBits = 0x400921FB54442D18; // the double nearest pi, 3.141592653589793
+
+constexpr std::array kOperatorSymbols = {"+"sv, "-"sv, "x"sv, "/"sv, "^"sv};
+constexpr std::array kNextOperatorTexts = {""sv, "+"sv, "-"sv, "x"sv, "/"sv};
+
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+template <std::size_t N>
+bool isOneOf(std::string_view text, const std::array<std::string_view, N>& texts) {
+    for (std::string_view t : texts) {
+        if (text == t) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Built piece by piece: g++ 12 at -O3 warns falsely (-Wrestrict) on "\"" + text + "\"".
+std::string quoted(std::string_view text) {
+    std::string out(1, '"');
+    out += text;
+    out += '"';
+    return out;
+}
+
+std::string describe(const Variant& v) {
+    std::ostringstream out;
+    switch (v.kind()) {
+    case Variant::Kind::Empty:
+        out << "Empty";
+        break;
+    case Variant::Kind::Integer:
+        out << "Integer " << v.asInteger();
+        break;
+    case Variant::Kind::Double:
+        out.precision(17);
+        out << "Double " << v.asDouble();
+        break;
+    case Variant::Kind::String:
+        out << "String " << quoted(v.asText());
+        break;
+    }
+    return out.str();
+}
+
+bool isText(const Variant& v, std::string_view text) {
+    return v.kind() == Variant::Kind::String && v.asText() == text;
+}
+
+// LeadingValue of the text, or nothing where it fails (a leading number beyond the double range,
+// which only typing into an exponent part can make).
+std::optional<double> leadingValue(std::string_view text) {
+    try {
+        return LeadingValue(text);
+    } catch (const EngineError&) {
+        return std::nullopt;
+    }
+}
+
+std::optional<double> numberValue(std::string_view text) {
+    if (!isTrue(IsNumericText(text))) {
+        return std::nullopt;
+    }
+    return ParseNumber(text);
+}
+
+// What NormaliseDisplay makes of a readable display.
+std::string normalised(double leading) {
+    return FormatNumber(leading);
+}
+
+bool isHexView(std::string_view text) {
+    if (text.empty()) {
+        return false;
+    }
+    for (char c : text) {
+        if (!isDigit(c) && !(c >= 'A' && c <= 'F')) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// "-"? digits ("." digits)? ("E" sign? digits ("." digits)?)?, every part possibly cut short, at
+// most one point in all, and a digit before the exponent letter.
+bool isNumberOrPiece(std::string_view text) {
+    std::size_t i = 0;
+    if (i < text.size() && text[i] == '-') {
+        ++i;
+    }
+    bool point = false;
+    bool mantissaDigit = false;
+    for (; i < text.size() && (isDigit(text[i]) || text[i] == '.'); ++i) {
+        if (text[i] == '.') {
+            if (point) {
+                return false;
+            }
+            point = true;
+        } else {
+            mantissaDigit = true;
+        }
+    }
+    if (i == text.size()) {
+        return true;
+    }
+    if (text[i] != 'E' || !mantissaDigit) {
+        return false;
+    }
+    ++i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        ++i;
+    }
+    for (; i < text.size() && (isDigit(text[i]) || text[i] == '.'); ++i) {
+        if (text[i] == '.') {
+            if (point) {
+                return false;
+            }
+            point = true;
+        }
+    }
+    return i == text.size();
+}
+
+bool isDigitButton(Button b) {
+    return static_cast<int>(b) <= static_cast<int>(Button::cmdNine);
+}
+
+char digitOf(Button b) {
+    return static_cast<char>('0' + static_cast<int>(b));
+}
+
+// The fields a press may write; every other field must come out as it went in.
+enum Field : unsigned {
+    kDisplay = 1u << 0,
+    kNewEntry = 1u << 1,
+    kTimes = 1u << 2,
+    kFirst = 1u << 3,
+    kSecond = 1u << 4,
+    kOperator = 1u << 5,
+    kPending = 1u << 6,
+    kNext = 1u << 7,
+    kMemory = 1u << 8,
+};
+
+unsigned fieldsWritten(Button b) {
+    using enum Button;
+    constexpr unsigned kOperatorFields =
+        kDisplay | kNewEntry | kFirst | kSecond | kOperator | kPending | kNext;
+    if (isDigitButton(b)) {
+        return kDisplay | kNewEntry;
+    }
+    switch (b) {
+    case cmdDot:
+    case cmdBackspace:
+    case cmdPlusminus:
+        return kDisplay;
+    case cmdCac:
+        return kDisplay | kNewEntry | kPending | kMemory;
+    case cmdPlus:
+    case cmdMinus:
+    case cmdDivide:
+        return kOperatorFields;
+    case cmdMultiply:
+        return kOperatorFields | kTimes;
+    case cmdXpowy:
+        return kDisplay | kNewEntry | kFirst | kOperator;
+    case cmdEqual:
+        return kDisplay | kNewEntry | kTimes | kFirst | kSecond;
+    case cmdPercent:
+        return kDisplay | kNewEntry | kTimes | kSecond;
+    case cmdMplus:
+    case cmdMminus:
+        return kDisplay | kNewEntry | kMemory;
+    default:
+        return kDisplay | kNewEntry; // MR, 1/x, Show Hex and the functions of the value
+    }
+}
+
+// Keeps the first violation; later ones are usually its consequences.
+class Report {
+  public:
+    void fail(const std::string& what) {
+        if (text_.empty()) {
+            text_ = what;
+        }
+    }
+    // `what` is a text, or a function that makes one: a message is built only for a failure.
+    template <class Message> void expect(bool holds, Message&& what) {
+        if (holds) {
+            return;
+        }
+        if constexpr (std::is_invocable_v<Message>) {
+            fail(what());
+        } else {
+            fail(what);
+        }
+    }
+    bool failed() const { return !text_.empty(); }
+    std::string take() { return std::move(text_); }
+
+  private:
+    std::string text_;
+};
+
+void checkFrame(Report& r, const Snapshot& before, Button b, const Snapshot& after) {
+    const unsigned may = fieldsWritten(b);
+    const CalculatorState& s = before.state;
+    const CalculatorState& t = after.state;
+    const auto same = [&](Field f, bool unchanged, const char* name) {
+        if (!(may & f) && !unchanged) {
+            r.fail(std::string(name) + " changed, which this button never writes");
+        }
+    };
+    same(kDisplay, before.display == after.display, "the display");
+    same(kNewEntry, s.flgNewEntry == t.flgNewEntry, "flgNewEntry");
+    same(kTimes, s.flgTimesEntered == t.flgTimesEntered, "flgTimesEntered");
+    same(kFirst, s.varFirstOperand == t.varFirstOperand, "varFirstOperand");
+    same(kSecond, s.varSecondOperand == t.varSecondOperand, "varSecondOperand");
+    same(kOperator, s.varOperator == t.varOperator, "varOperator");
+    same(kPending, s.flgOperatorPending == t.flgOperatorPending, "flgOperatorPending");
+    same(kNext, s.varNextOperator == t.varNextOperator, "varNextOperator");
+    same(kMemory, s.varMemory == t.varMemory, "varMemory");
+    r.expect(std::bit_cast<std::uint64_t>(s.dblPi) == std::bit_cast<std::uint64_t>(t.dblPi),
+             "dblPi changed");
+}
+
+void checkEntry(Report& r, const Snapshot& before, Button b, const Snapshot& after) {
+    const std::string& was = before.display;
+    const std::string& is = after.display;
+    const auto cut = [](std::string text) { return text.substr(0, DisplayText::kMaxLength); };
+    if (isDigitButton(b)) {
+        const char d = digitOf(b);
+        if (d == '0' && (was.empty() || was == "0")) {
+            r.expect(is == was && after.state.flgNewEntry == before.state.flgNewEntry,
+                     "\"0\" on an empty display or on \"0\" must do nothing");
+            return;
+        }
+        r.expect(after.state.flgNewEntry == Boolean::False, "a digit must leave typing mode on");
+        const std::string expected =
+            isTrue(before.state.flgNewEntry) ? std::string(1, d) : cut(was + d);
+        r.expect(is == expected, [&] { return "the digit should give " + quoted(expected); });
+    } else if (b == Button::cmdDot) {
+        const std::string expected = was.find('.') != std::string::npos ? was
+                                     : was.empty()                      ? std::string("0.")
+                                                                        : cut(was + ".");
+        r.expect(is == expected, [&] { return "the point should give " + quoted(expected); });
+    } else if (b == Button::cmdBackspace) {
+        const std::string expected =
+            isTrue(IsNumericText(was)) ? was.substr(0, was.size() - 1) : was;
+        r.expect(is == expected, [&] { return "Backspace should give " + quoted(expected); });
+    }
+}
+
+// "+", "-", "x", "/", "x^y", "=" and "%": the display is normalised first. On a display whose
+// leading number lies beyond the double range this engine shows the arithmetic message, ends the
+// entry and changes nothing else.
+void checkArithmetic(Report& r, const Snapshot& before, Button b, const Snapshot& after) {
+    using enum Button;
+    const CalculatorState& s = before.state;
+    const CalculatorState& t = after.state;
+    const std::string& is = after.display;
+    r.expect(t.flgNewEntry == Boolean::True, "an arithmetic button must end the entry");
+
+    const std::optional<double> leading = leadingValue(before.display);
+    if (!leading) {
+        CalculatorState expected = s;
+        expected.flgNewEntry = Boolean::True;
+        r.expect(is == kOverflowArithmetic && t == expected,
+                 "on an unreadable display the button should show \"Overflow error!\" and change "
+                 "nothing else");
+        return;
+    }
+    const std::string shown = normalised(*leading);
+    const bool numberOrMessage =
+        isCanonicalNumber(is) || is == kOverflowArithmetic || is == kDivisionByZero;
+    r.expect(numberOrMessage, "the display should be a formatted number or an arithmetic message");
+
+    switch (b) {
+    case cmdPlus:
+    case cmdMinus:
+    case cmdMultiply:
+    case cmdDivide: {
+        const std::string symbol(b == cmdPlus       ? "+"
+                                 : b == cmdMinus    ? "-"
+                                 : b == cmdMultiply ? "x"
+                                                    : "/");
+        r.expect(t.flgOperatorPending == Boolean::True,
+                 "an operator must leave an operation pending");
+        r.expect(isText(t.varOperator, symbol),
+                 [&] { return "varOperator should be " + quoted(symbol); });
+        r.expect(isText(t.varFirstOperand, is), "varFirstOperand should be the display");
+        if (isTrue(s.flgOperatorPending)) {
+            r.expect(isText(t.varSecondOperand, shown), [&] {
+                return "the chained evaluation should take " + quoted(shown) + " as second operand";
+            });
+            r.expect(isText(t.varNextOperator, symbol),
+                     [&] { return "varNextOperator should be " + quoted(symbol); });
+        } else {
+            r.expect(is == shown,
+                     [&] { return "with nothing pending the display should be " + quoted(shown); });
+            r.expect(t.varSecondOperand == s.varSecondOperand &&
+                         t.varNextOperator == s.varNextOperator,
+                     "with nothing pending the second operand and varNextOperator stay");
+        }
+        if (b == cmdMultiply) {
+            r.expect(t.flgTimesEntered == Boolean::True, "\"x\" must set flgTimesEntered");
+        }
+        break;
+    }
+    case cmdXpowy:
+        r.expect(is == shown,
+                 [&] { return "x^y should show the normalised display " + quoted(shown); });
+        r.expect(isText(t.varFirstOperand, is) && isText(t.varOperator, "^"),
+                 "x^y should take the display as base and \"^\" as operator");
+        break;
+    case cmdEqual:
+        r.expect(isText(t.varSecondOperand, shown),
+                 [&] { return "\"=\" should take " + quoted(shown) + " as second operand"; });
+        r.expect(isText(t.varFirstOperand, is),
+                 "after \"=\" varFirstOperand should be the display");
+        r.expect(t.flgTimesEntered == Boolean::False, "\"=\" must clear flgTimesEntered");
+        if (s.varOperator.isEmpty()) {
+            r.expect(is == shown, "\"=\" with no operator should only normalise the display");
+        }
+        break;
+    case cmdPercent:
+        r.expect(isText(t.varSecondOperand, shown),
+                 [&] { return "\"%\" should take " + quoted(shown) + " as second operand"; });
+        if (isTrue(s.flgTimesEntered)) {
+            r.expect(t.flgTimesEntered == Boolean::False,
+                     "a percentage must clear flgTimesEntered");
+            r.expect(is != kDivisionByZero, "\"%\" divides by 100, never by zero");
+        } else {
+            r.expect(is == shown, "\"%\" without \"x\" should only normalise the display");
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void checkMemory(Report& r, const Snapshot& before, Button b, const Snapshot& after) {
+    const CalculatorState& s = before.state;
+    const CalculatorState& t = after.state;
+    r.expect(t.flgNewEntry == Boolean::True, "a memory button must end the entry");
+    if (b == Button::cmdMemrecall) {
+        const std::string expected =
+            t.varMemory.isNumber() ? FormatNumber(t.varMemory.numericValue()) : "";
+        r.expect(after.display == expected,
+                 [&] { return "MR should show the memory as " + quoted(expected); });
+        return;
+    }
+    const std::optional<double> value = numberValue(before.display);
+    if (!value) {
+        r.expect(t.varMemory == s.varMemory && after.display == before.display,
+                 "M+ and M- on a display that is no number change nothing but flgNewEntry");
+        return;
+    }
+    const double old = s.varMemory.isNumber() ? s.varMemory.numericValue() : 0.0;
+    const double sum = b == Button::cmdMplus ? old + *value : old - *value;
+    if (std::isfinite(sum)) {
+        r.expect(t.varMemory == Variant::number(sum) && after.display == before.display, [&] {
+            return "the memory should hold the Double " + describe(Variant::number(sum)) +
+                   " and the display stay";
+        });
+    } else {
+        // This engine's choice for a sum beyond the double range: the memory keeps its value.
+        r.expect(
+            t.varMemory == s.varMemory && after.display == kOverflowArithmetic,
+            "a sum beyond the double range should keep the memory and show \"Overflow error!\"");
+    }
+}
+
+void checkValueFunctions(Report& r, const Snapshot& before, Button b, const Snapshot& after) {
+    using enum Button;
+    const std::string& was = before.display;
+    const std::string& is = after.display;
+    const CalculatorState& t = after.state;
+    if (b != cmdPlusminus) {
+        r.expect(t.flgNewEntry == Boolean::True, "this button must end the entry");
+    }
+    const std::optional<double> leading = leadingValue(was);
+    const std::optional<double> number = numberValue(was);
+    const auto numberAtLeast = [&](double low) {
+        return isCanonicalNumber(is) && ParseNumber(is) >= low;
+    };
+    const bool functionMessage = is == kOverflowFunction;
+
+    switch (b) {
+    case cmdOnebyx:
+        r.expect(is != kOverflowFunction && is != kOverflowArithmetic,
+                 "1/x never shows an overflow message");
+        if (!leading) {
+            r.expect(is == was, "1/x on an unreadable display should leave it");
+        } else if (ParseNumber(normalised(*leading)) == 0.0) {
+            r.expect(is == kDivisionByZero, "1/x of 0 should show \"Division by zero!\"");
+        } else {
+            r.expect(isCanonicalNumber(is), "1/x should show a formatted number");
+        }
+        break;
+    case cmdPlusminus:
+        if (number && !was.empty()) {
+            const std::string expected = FormatNumber(-*number);
+            r.expect(is == expected, [&] { return "+/- should show " + quoted(expected); });
+        } else {
+            r.expect(is == was, "+/- on a display that is no number should leave it");
+        }
+        break;
+    case cmdShowHex:
+        if (number) {
+            r.expect(isHexView(is) || is == was,
+                     "Show Hex should show base-16 digits or leave the display");
+        } else {
+            r.expect(is == was, "Show Hex on a display that is no number should leave it");
+        }
+        break;
+    case cmdSqrt:
+    case cmdSqr:
+        r.expect(numberAtLeast(0.0) || functionMessage,
+                 "the display should be a formatted number of at least 0 or \"Overflow Error!\"");
+        if (b == cmdSqrt && leading && ParseNumber(normalised(*leading)) >= 0.0) {
+            r.expect(!functionMessage, "Sqrt of a value of at least 0 should succeed");
+        }
+        break;
+    case cmdXpow3:
+        r.expect(isCanonicalNumber(is) || functionMessage,
+                 "the display should be a formatted number or \"Overflow Error!\"");
+        break;
+    case cmdFactorial:
+        r.expect(numberAtLeast(1.0) || functionMessage,
+                 "\"!\" should show a formatted product of at least 1 or \"Overflow Error!\"");
+        if (!number) {
+            r.expect(functionMessage,
+                     "\"!\" on a display that is no number should show \"Overflow Error!\"");
+        } else if (*number < 1.0) {
+            r.expect(is == "1", "\"!\" of a value below 1 should show 1");
+        }
+        break;
+    case cmdSin:
+    case cmdCos:
+    case cmdTan:
+        if (was.empty()) {
+            r.expect(is.empty(), "a function of an empty display should leave it empty");
+        } else if (!number) {
+            r.expect(functionMessage,
+                     "a function of a display that is no number should show \"Overflow Error!\"");
+        } else if (b == cmdTan) {
+            r.expect(isCanonicalNumber(is) || functionMessage,
+                     "Tan should show a formatted number or \"Overflow Error!\"");
+        } else {
+            r.expect((isCanonicalNumber(is) && std::fabs(ParseNumber(is)) <= 1.0) ||
+                         functionMessage,
+                     "Sin and Cos should show a formatted number from -1 to 1");
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace
+
+bool isMessage(std::string_view text) {
+    return text == kOverflowFunction || text == kOverflowArithmetic || text == kDivisionByZero;
+}
+
+bool isCanonicalNumber(std::string_view text) {
+    return isTrue(IsNumericText(text)) && FormatNumber(ParseNumber(text)) == text;
+}
+
+bool hasDisplayShape(std::string_view text) {
+    // A point may be appended once to any finished value, a message or a hexadecimal view too.
+    std::string_view base = text;
+    if (!base.empty() && base.back() == '.') {
+        base.remove_suffix(1);
+    }
+    return text.empty() || isMessage(base) || isHexView(base) || isNumberOrPiece(text);
+}
+
+bool isReadable(std::string_view text) {
+    return leadingValue(text).has_value();
+}
+
+Snapshot snapshot(const Calculator& calculator) {
+    return Snapshot{calculator.displayText().str(), calculator.state()};
+}
+
+std::string checkCreated(const Snapshot& now) {
+    Report r;
+    const CalculatorState& s = now.state;
+    r.expect(now.display.empty(), "the display of a new calculator should be empty");
+    r.expect(s == CalculatorState{}, "a new calculator should have every Variant Empty, every flag "
+                                     "False and pi 0");
+    return r.take();
+}
+
+std::string checkStarted(const Snapshot& now) {
+    Report r;
+    const CalculatorState& s = now.state;
+    r.expect(now.display.empty(), "start-up must not write the display");
+    r.expect(s.flgNewEntry == Boolean::False && s.flgTimesEntered == Boolean::False &&
+                 s.flgOperatorPending == Boolean::False,
+             "start-up should make every flag False");
+    r.expect(s.varMemory == Variant::integer(0), "start-up should put the integer 0 in the memory");
+    r.expect(isText(s.varNextOperator, ""), "start-up should put the text \"\" in varNextOperator");
+    r.expect(s.varFirstOperand.isEmpty() && s.varSecondOperand.isEmpty() && s.varOperator.isEmpty(),
+             "start-up must leave the operands and the operator Empty");
+    if (r.failed()) {
+        return r.take();
+    }
+    return checkState(now);
+}
+
+namespace {
+
+// An operand unchanged since `before` was judged then, and is not judged again.
+std::string stateProblems(const Snapshot& now, const Snapshot* before) {
+    Report r;
+    const CalculatorState& s = now.state;
+    const auto boolean = [&](Boolean b, const char* name) {
+        const auto raw = static_cast<std::int16_t>(b);
+        r.expect(raw == 0 || raw == -1, [&] {
+            return std::string(name) + " holds " + std::to_string(raw) + ", neither True nor False";
+        });
+    };
+    const auto operand = [&](const Variant& v, const Variant* was, const char* name,
+                             bool messages) {
+        if (v.isEmpty() || (was != nullptr && *was == v)) {
+            return;
+        }
+        if (v.kind() != Variant::Kind::String) {
+            r.fail(std::string(name) + " holds " + describe(v) + ", not a text");
+            return;
+        }
+        const std::string& text = v.asText();
+        r.expect(text.size() <= DisplayText::kMaxLength,
+                 [&] { return std::string(name) + " is longer than 25"; });
+        const bool message = text == kOverflowArithmetic || text == kDivisionByZero;
+        r.expect(isCanonicalNumber(text) || (messages && message), [&] {
+            return std::string(name) + " holds " + quoted(text) +
+                   ", which no display it is taken from can be";
+        });
+    };
+
+    r.expect(now.display.size() <= DisplayText::kMaxLength,
+             "the display is longer than 25 characters");
+    r.expect(hasDisplayShape(now.display), [&] {
+        return "the display " + quoted(now.display) + " is no text the next press can read";
+    });
+    boolean(s.flgNewEntry, "flgNewEntry");
+    boolean(s.flgTimesEntered, "flgTimesEntered");
+    boolean(s.flgOperatorPending, "flgOperatorPending");
+
+    const bool memoryOk =
+        s.varMemory == Variant::integer(0) ||
+        (s.varMemory.kind() == Variant::Kind::Double && std::isfinite(s.varMemory.asDouble()));
+    r.expect(memoryOk, [&] {
+        return "varMemory holds " + describe(s.varMemory) +
+               ", not the integer 0 or a finite Double";
+    });
+
+    r.expect(s.varOperator.isEmpty() || (s.varOperator.kind() == Variant::Kind::String &&
+                                         isOneOf(s.varOperator.asText(), kOperatorSymbols)),
+             [&] { return "varOperator holds " + describe(s.varOperator); });
+    r.expect(s.varNextOperator.kind() == Variant::Kind::String &&
+                 isOneOf(s.varNextOperator.asText(), kNextOperatorTexts),
+             [&] { return "varNextOperator holds " + describe(s.varNextOperator); });
+    // The first operand may be a message an evaluation left; the second is always a normalised
+    // display.
+    operand(s.varFirstOperand, before ? &before->state.varFirstOperand : nullptr, "varFirstOperand",
+            true);
+    operand(s.varSecondOperand, before ? &before->state.varSecondOperand : nullptr,
+            "varSecondOperand", false);
+    r.expect(std::bit_cast<std::uint64_t>(s.dblPi) == kPiBits,
+             "dblPi is not the double nearest pi");
+
+    // Whoever writes the operator writes the first operand; only an operator makes one pending.
+    r.expect(s.varOperator.isEmpty() || !s.varFirstOperand.isEmpty(),
+             "an operator without a first operand");
+    r.expect(!isTrue(s.flgOperatorPending) || !s.varOperator.isEmpty(), "pending, but no operator");
+    r.expect(!isTrue(s.flgTimesEntered) || !s.varFirstOperand.isEmpty(),
+             "\"x\" entered, but no first operand");
+    return r.take();
+}
+
+} // namespace
+
+std::string checkState(const Snapshot& now) {
+    return stateProblems(now, nullptr);
+}
+
+std::string checkPress(const Snapshot& before, Button b, const Snapshot& after) {
+    using enum Button;
+    std::string problem = stateProblems(after, &before);
+    if (!problem.empty()) {
+        return problem;
+    }
+    Report r;
+    checkFrame(r, before, b, after);
+    switch (b) {
+    case cmdCac:
+        r.expect(after.display.empty() && after.state.flgNewEntry == Boolean::False &&
+                     after.state.flgOperatorPending == Boolean::False &&
+                     after.state.varMemory == Variant::integer(0),
+                 "C/AC should empty the display, clear the memory and end the pending operation");
+        break;
+    case cmdPlus:
+    case cmdMinus:
+    case cmdMultiply:
+    case cmdDivide:
+    case cmdXpowy:
+    case cmdEqual:
+    case cmdPercent:
+        checkArithmetic(r, before, b, after);
+        break;
+    case cmdMplus:
+    case cmdMminus:
+    case cmdMemrecall:
+        checkMemory(r, before, b, after);
+        break;
+    case cmdOnebyx:
+    case cmdPlusminus:
+    case cmdShowHex:
+    case cmdSqrt:
+    case cmdSqr:
+    case cmdXpow3:
+    case cmdFactorial:
+    case cmdSin:
+    case cmdCos:
+    case cmdTan:
+        checkValueFunctions(r, before, b, after);
+        break;
+    default:
+        checkEntry(r, before, b, after);
+        break;
+    }
+    // Only typing into an exponent part, or a hexadecimal view whose letter E begins one (the view
+    // of 33333333333333 is 1E51057E1555), can take the display's leading number beyond the double
+    // range; every other button leaves a readable display, or an unreadable one as it found it.
+    if (!leadingValue(after.display)) {
+        const bool typed = isDigitButton(b) || (b == cmdShowHex && isHexView(after.display));
+        const bool kept = !leadingValue(before.display) && (after.display == before.display ||
+                                                            after.display == before.display + ".");
+        r.expect(typed || kept,
+                 "this button left a display whose leading number is beyond the double range");
+    }
+    return r.take();
+}
+
+} // namespace quorvane::robustness
