@@ -90,17 +90,17 @@ Button draw(Random& random) {
     return Button::cmdCac;
 }
 
-// A figure of /proc/self/status, in MiB: "VmRSS" is the whole resident memory, "RssAnon" the part
+// A figure of /proc/self/status, in kB: "VmRSS" is the whole resident memory, "RssAnon" the part
 // held by the heap and the stack. Pages of the program file that a rarely taken path reads in for
 // the first time count in the one but not in the other, and are no growth.
-double statusMiB(std::string_view field) {
+long statusKiB(std::string_view field) {
     std::ifstream status("/proc/self/status");
     for (std::string line; std::getline(status, line);) {
         if (line.starts_with(field) && line.size() > field.size() && line[field.size()] == ':') {
-            return std::strtod(line.c_str() + field.size() + 1, nullptr) / 1024.0; // given in kB
+            return std::strtol(line.c_str() + field.size() + 1, nullptr, 10);
         }
     }
-    return 0.0;
+    return 0;
 }
 
 // The last presses, for the report of a broken invariant.
@@ -152,6 +152,10 @@ struct Variety {
 int main(int argc, char** argv) {
     std::uint64_t presses = 10'000'000;
     std::uint64_t seed = 1;
+    if (argc % 2 == 0) {
+        std::fprintf(stderr, "usage: quorvane-soak [--presses N] [--seed S]\n");
+        return 2;
+    }
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string_view option = argv[i];
         const std::uint64_t value = std::strtoull(argv[i + 1], nullptr, 10);
@@ -176,8 +180,8 @@ int main(int argc, char** argv) {
         fail(0, seed, recent, before, before, problem);
     }
 
-    double baselineMiB = 0.0;
-    double baselineWholeMiB = 0.0;
+    long baselineKiB = 0;
+    long baselineWholeKiB = 0;
     double slowestMicroseconds = 0.0;
     Button slowestButton = Button::cmdCac;
     const auto start = std::chrono::steady_clock::now();
@@ -204,13 +208,13 @@ int main(int argc, char** argv) {
         variety.note(after);
         before = std::move(after);
         if (n == kBaselinePresses) {
-            baselineMiB = statusMiB("RssAnon");
-            baselineWholeMiB = statusMiB("VmRSS");
+            baselineKiB = statusKiB("RssAnon");
+            baselineWholeKiB = statusKiB("VmRSS");
         }
     }
     const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
-    const double endMiB = statusMiB("RssAnon");
-    const double endWholeMiB = statusMiB("VmRSS");
+    const long endKiB = statusKiB("RssAnon");
+    const long endWholeKiB = statusKiB("VmRSS");
 
     std::printf("soak: %llu presses through one calculator, seed %llu, %.1f s\n",
                 static_cast<unsigned long long>(presses), static_cast<unsigned long long>(seed),
@@ -222,25 +226,25 @@ int main(int argc, char** argv) {
                 static_cast<unsigned long long>(variety.exponentForm),
                 static_cast<unsigned long long>(variety.unreadable),
                 static_cast<unsigned long long>(variety.pending));
-    std::printf("soak: slowest press %.0f us (%s)\n", slowestMicroseconds,
+    std::printf("soak: slowest press %.0f us of wall-clock time (%s)\n", slowestMicroseconds,
                 std::string(buttonInfo(slowestButton).caption).c_str());
     if (presses < kBaselinePresses) {
         std::printf("soak: every invariant held; too few presses to compare memory\n");
         return 0;
     }
-    std::printf("soak: resident memory after %llu presses and at the end: heap and stack %.2f and "
-                "%.2f MiB, whole process %.2f and %.2f MiB\n",
-                static_cast<unsigned long long>(kBaselinePresses), baselineMiB, endMiB,
-                baselineWholeMiB, endWholeMiB);
+    std::printf("soak: resident memory after %llu presses and at the end: heap and stack %ld and "
+                "%ld kB, whole process %ld and %ld kB\n",
+                static_cast<unsigned long long>(kBaselinePresses), baselineKiB, endKiB,
+                baselineWholeKiB, endWholeKiB);
 #ifdef QUORVANE_ASAN
     // AddressSanitizer holds freed memory back for a while, so the figure grows without a leak;
     // its leak check at exit covers this build instead.
     std::printf("soak: every invariant held; memory not compared under AddressSanitizer\n");
     return 0;
 #else
-    if (endMiB > baselineMiB) {
-        std::fprintf(stderr, "soak: heap and stack grew from %.2f MiB to %.2f MiB\n", baselineMiB,
-                     endMiB);
+    if (endKiB > baselineKiB) {
+        std::fprintf(stderr, "soak: heap and stack grew from %ld kB to %ld kB\n", baselineKiB,
+                     endKiB);
         return 1;
     }
     std::printf("soak: every invariant held; memory did not grow\n");
