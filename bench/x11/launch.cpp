@@ -10,6 +10,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string_view>
+#include <thread>
 
 namespace quorvane::bench {
 
@@ -42,10 +43,20 @@ Child::Child(const std::vector<std::string>& command, const std::string& log) {
 }
 
 Child::~Child() {
-    if (pid_ > 0) {
-        kill(pid_, SIGTERM);
-        int status = 0;
-        waitpid(pid_, &status, 0);
+    if (pid_ <= 0) {
+        return;
+    }
+    // A program that does not end on SIGTERM within two seconds is killed.
+    kill(pid_, SIGTERM);
+    const Clock::time_point giveUp = Clock::now() + std::chrono::seconds(2);
+    int status = 0;
+    while (waitpid(pid_, &status, WNOHANG) == 0) {
+        if (Clock::now() > giveUp) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, &status, 0);
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
 }
 

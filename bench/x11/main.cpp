@@ -84,12 +84,13 @@ int main(int argc, char* argv[]) {
     }
     try {
         if (mode == "startup") {
-            for (const std::string& spec : rest) {
-                const std::size_t eq = spec.find('=');
+            for (const std::string& named : rest) {
+                const std::size_t eq = named.find('=');
                 if (eq == std::string::npos || eq == 0) {
                     return usage();
                 }
-                startup.programs.push_back({spec.substr(0, eq), splitCommand(spec.substr(eq + 1))});
+                startup.programs.push_back(
+                    {named.substr(0, eq), splitCommand(named.substr(eq + 1))});
             }
             if (startup.programs.empty()) {
                 return usage();

@@ -90,8 +90,8 @@ int runResponse(const ResponseOptions& options) {
     const int width = twipsToPixels(ui::kClientWidth);
     const int height = twipsToPixels(ui::kClientHeight);
     if (window->width != width || window->height != height) {
-        std::printf("response: the window is %dx%d, not %dx%d; clicks would miss\n",
-                    window->width, window->height, width, height);
+        std::printf("response: the window is %dx%d, not %dx%d; clicks would miss\n", window->width,
+                    window->height, width, height);
         return 1;
     }
 
@@ -99,7 +99,8 @@ int runResponse(const ResponseOptions& options) {
     Calculator expected;
     expected.load();
     std::printf("Response: ms from an XTEST press+release on the button to the first repaint of\n"
-                "the display's area; %d rounds of", options.rounds);
+                "the display's area; %d rounds of",
+                options.rounds);
     for (const Press& p : kRound) {
         expected.click(p.button);
         std::printf(" \"%s\" -> \"%s\"%s", std::string(buttonInfo(p.button).caption).c_str(),

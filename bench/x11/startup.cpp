@@ -3,16 +3,19 @@
 #include <cstdio>
 #include <fstream>
 #include <map>
-#include <thread>
 
 #include "stats.hpp"
 
 namespace quorvane::bench {
 namespace {
 
-double since(Clock::time_point start, Clock::time_point at) { return Ms(at - start).count(); }
+double since(Clock::time_point start, Clock::time_point at) {
+    return Ms(at - start).count();
+}
 
-Clock::duration span(Ms ms) { return std::chrono::duration_cast<Clock::duration>(ms); }
+Clock::duration span(Ms ms) {
+    return std::chrono::duration_cast<Clock::duration>(ms);
+}
 
 struct Run {
     Shown shown;
@@ -33,7 +36,9 @@ Run startOnce(XSession& x, const Program& program, const StartupOptions& options
     return run;
 }
 
-double mib(long kib) { return static_cast<double>(kib) / 1024.0; }
+double mib(long kib) {
+    return static_cast<double>(kib) / 1024.0;
+}
 
 } // namespace
 
@@ -98,8 +103,8 @@ Shown waitUntilShown(XSession& x, Child& child, Ms quiet, Ms timeout) {
 int runStartup(const StartupOptions& options) {
     XSession x(options.display);
     const std::size_t n = options.programs.size();
-    std::vector<std::vector<Run>> runs(n);      // per program, the runs that succeeded
-    std::vector<std::vector<Run>> rounds;       // per round, every program's run
+    std::vector<std::vector<Run>> runs(n); // per program, the runs that succeeded
+    std::vector<std::vector<Run>> rounds;  // per round, every program's run
 
     for (int w = 0; w < options.warmup; ++w) {
         for (const Program& program : options.programs) {
@@ -145,17 +150,19 @@ int runStartup(const StartupOptions& options) {
                                      " / " + fixed(r.shown.painted);
             std::printf("  %24s", cell.c_str());
             if (table.is_open()) {
-                table << round << '\t' << options.programs[i].name << '\t' << r.shown.mapped
-                      << '\t' << r.shown.firstPaint << '\t' << r.shown.painted << '\t'
-                      << r.memory.rss << '\t' << r.memory.pss << '\t' << r.memory.uss << '\t'
-                      << r.memory.anon << '\t' << r.memory.file << '\t' << r.memory.shmem << '\n';
+                table << round << '\t' << options.programs[i].name << '\t' << r.shown.mapped << '\t'
+                      << r.shown.firstPaint << '\t' << r.shown.painted << '\t' << r.memory.rss
+                      << '\t' << r.memory.pss << '\t' << r.memory.uss << '\t' << r.memory.anon
+                      << '\t' << r.memory.file << '\t' << r.memory.shmem << '\n';
             }
         }
         for (std::size_t i = 1; i < n; ++i) {
             if (thisRound[0].shown.ok && thisRound[i].shown.ok) {
-                std::printf("  %*s", static_cast<int>(options.programs[0].name.size() + 1 +
-                                                      options.programs[i].name.size()),
-                            fixed(thisRound[0].shown.mapped / thisRound[i].shown.mapped, 3).c_str());
+                std::printf(
+                    "  %*s",
+                    static_cast<int>(options.programs[0].name.size() + 1 +
+                                     options.programs[i].name.size()),
+                    fixed(thisRound[0].shown.mapped / thisRound[i].shown.mapped, 3).c_str());
             }
         }
         std::printf("\n");

@@ -13,10 +13,10 @@ struct Shown {
     bool ok = false;
     std::string failure;
     xcb_window_t window = XCB_WINDOW_NONE;
-    Rect rect;                // the window on the screen
-    double mapped = 0;        // MapNotify of its top-level window
-    double firstPaint = 0;    // the first damage inside that window
-    double painted = 0;       // the last damage of the first burst: the window is complete
+    Rect rect;             // the window on the screen
+    double mapped = 0;     // MapNotify of its top-level window
+    double firstPaint = 0; // the first damage inside that window
+    double painted = 0;    // the last damage of the first burst: the window is complete
 };
 
 // Follows the child's first top-level window from creation to its first complete paint: the
@@ -34,7 +34,7 @@ struct StartupOptions {
     int warmup = 2;
     Ms quiet{200};
     std::string logDir = ".";
-    std::string table; // one line per run, tab-separated, if not empty
+    std::string table;             // one line per run, tab-separated, if not empty
     std::vector<Program> programs; // the first is ours; ratios are taken against each other
 
     // Goals, printed with the verdict: the median per-round ratio of our time to map to this

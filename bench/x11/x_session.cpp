@@ -14,7 +14,9 @@ namespace quorvane::bench {
 namespace {
 
 template <class T> using Reply = std::unique_ptr<T, decltype(&std::free)>;
-template <class T> Reply<T> own(T* reply) { return Reply<T>(reply, &std::free); }
+template <class T> Reply<T> own(T* reply) {
+    return Reply<T>(reply, &std::free);
+}
 
 Rect rectOf(std::int16_t x, std::int16_t y, std::uint16_t w, std::uint16_t h) {
     return {x, y, w, h};
@@ -42,8 +44,8 @@ XSession::XSession(const std::string& display) {
     }
     damageEvent_ = damage->first_event;
     // The extension refuses requests until the client has told it which version it speaks.
-    own(xcb_damage_query_version_reply(connection_,
-                                       xcb_damage_query_version(connection_, 1, 1), nullptr));
+    own(xcb_damage_query_version_reply(connection_, xcb_damage_query_version(connection_, 1, 1),
+                                       nullptr));
 
     const std::uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
     xcb_change_window_attributes(connection_, root_, XCB_CW_EVENT_MASK, &mask);
@@ -52,7 +54,9 @@ XSession::XSession(const std::string& display) {
     sync();
 }
 
-XSession::~XSession() { xcb_disconnect(connection_); }
+XSession::~XSession() {
+    xcb_disconnect(connection_);
+}
 
 std::optional<XEvent> XSession::next(Clock::time_point deadline) {
     for (;;) {
@@ -61,8 +65,8 @@ std::optional<XEvent> XSession::next(Clock::time_point deadline) {
             if (xcb_connection_has_error(connection_) != 0) {
                 throw std::runtime_error("lost the X connection");
             }
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                deadline - Clock::now());
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
             if (left.count() < 0) {
                 return std::nullopt;
             }
@@ -108,7 +112,8 @@ std::optional<XEvent> XSession::next(Clock::time_point deadline) {
 void XSession::drain(Ms quiet, Ms limit) {
     const auto end = Clock::now() + std::chrono::duration_cast<Clock::duration>(limit);
     for (;;) {
-        const auto wait = std::min(end, Clock::now() + std::chrono::duration_cast<Clock::duration>(quiet));
+        const auto wait =
+            std::min(end, Clock::now() + std::chrono::duration_cast<Clock::duration>(quiet));
         if (!next(wait) || Clock::now() >= end) {
             return;
         }
@@ -116,8 +121,8 @@ void XSession::drain(Ms quiet, Ms limit) {
 }
 
 std::optional<Rect> XSession::geometry(xcb_window_t window) {
-    auto geo = own(xcb_get_geometry_reply(connection_, xcb_get_geometry(connection_, window),
-                                          nullptr));
+    auto geo =
+        own(xcb_get_geometry_reply(connection_, xcb_get_geometry(connection_, window), nullptr));
     auto at = own(xcb_translate_coordinates_reply(
         connection_, xcb_translate_coordinates(connection_, window, root_, 0, 0), nullptr));
     if (!geo || !at) {
@@ -150,8 +155,8 @@ void XSession::movePointer(int x, int y) {
 void XSession::clickButton1() {
     xcb_test_fake_input(connection_, XCB_BUTTON_PRESS, 1, XCB_CURRENT_TIME, XCB_WINDOW_NONE, 0, 0,
                         0);
-    xcb_test_fake_input(connection_, XCB_BUTTON_RELEASE, 1, XCB_CURRENT_TIME, XCB_WINDOW_NONE, 0,
-                        0, 0);
+    xcb_test_fake_input(connection_, XCB_BUTTON_RELEASE, 1, XCB_CURRENT_TIME, XCB_WINDOW_NONE, 0, 0,
+                        0);
     xcb_flush(connection_);
 }
 

@@ -31,7 +31,8 @@ struct XEvent {
     Clock::time_point at;
     xcb_window_t window = XCB_WINDOW_NONE;
     bool overrideRedirect = false;
-    Rect rect; // the window's geometry (Create, Configure) or the damaged area (Damage), root coordinates
+    Rect rect; // the window's geometry (Create, Configure) or the damaged area (Damage), root
+               // coordinates
 };
 
 // A connection to the benchmark's own X server that watches the whole screen: every top-level
@@ -39,7 +40,7 @@ struct XEvent {
 // change of the screen's contents (a Damage object on the root window, which covers all its
 // inferiors, so nothing drawn between a window's creation and our noticing it is missed).
 class XSession {
-public:
+  public:
     explicit XSession(const std::string& display);
     ~XSession();
     XSession(const XSession&) = delete;
@@ -64,7 +65,7 @@ public:
     // A round trip: everything sent so far has been handled by the server.
     void sync();
 
-private:
+  private:
     xcb_connection_t* connection_ = nullptr;
     xcb_window_t root_ = XCB_WINDOW_NONE;
     std::uint8_t damageEvent_ = 0;
