@@ -5,8 +5,10 @@
 
 #include <QFont>
 #include <QIcon>
+#include <QImageReader>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPushButton>
 #include <QString>
 
@@ -31,10 +33,15 @@ QRect toPixels(const TwipsRect& r) {
 }
 
 // The program icon, the same artwork at every size a window manager or task switcher asks for.
+// Each image is read as the PNG it is: QIcon::addFile would first probe every image and icon
+// plugin Qt has (loading QtSvg among them), which costs more start-up time than the rest of the
+// window together.
 QIcon programIcon() {
     QIcon icon;
     for (int size : {16, 32, 48, 64, 72}) {
-        icon.addFile(QStringLiteral(":/icons/quorvane-%1.png").arg(size), QSize(size, size));
+        QImageReader reader(QStringLiteral(":/icons/quorvane-%1.png").arg(size), "png");
+        reader.setAutoDetectImageFormat(false);
+        icon.addPixmap(QPixmap::fromImage(reader.read()));
     }
     return icon;
 }

@@ -35,6 +35,26 @@ def atoms(display, window, name):
     return set(re.findall(r"_[A-Z_]+", out.partition("=")[2]))
 
 
+def client_area(display, window):
+    info = harness.x_tool(display, "xwininfo", "-id", window) or ""
+    return {key: int(value) for key, value in re.findall(
+        r"(Absolute upper-left X|Absolute upper-left Y|Width|Height):\s+(-?\d+)", info)}
+
+
+def settled(read, good, what):
+    """Waits until read() gives a value that good() accepts; fails showing the last value."""
+    last = []
+
+    def probe():
+        last[:] = [read()]
+        return good(last[0])
+
+    try:
+        wait_for(probe, what, timeout=5)
+    except harness.CheckFailed:
+        raise harness.CheckFailed(f"{what}: got {last[0] if last else None}") from None
+
+
 def run():
     program = sys.argv[1]
     with harness.private_x_server() as display, window_manager(display), \
@@ -46,20 +66,19 @@ def run():
             "the window to be framed")
         check(len(extents) == 4 and int(extents[2]) > 0, f"no title bar: frame {extents}")
 
-        info = harness.x_tool(display, "xwininfo", "-id", window) or ""
-        geometry = {key: int(value) for key, value in re.findall(
-            r"(Absolute upper-left X|Absolute upper-left Y|Width|Height):\s+(-?\d+)", info)}
-        check(geometry == {"Absolute upper-left X": 292, "Absolute upper-left Y": 110,
-                           "Width": 209, "Height": 266}, f"client area {geometry}")
+        # The manager settles the window in steps; each property is awaited, not sampled once.
+        expected = {"Absolute upper-left X": 292, "Absolute upper-left Y": 110,
+                    "Width": 209, "Height": 266}
+        settled(lambda: client_area(display, window), lambda g: g == expected, "client area")
 
-        allowed = atoms(display, window, "_NET_WM_ALLOWED_ACTIONS")
-        check({"_NET_WM_ACTION_CLOSE", "_NET_WM_ACTION_MOVE"} <= allowed, f"allowed {allowed}")
-        offered = allowed & {"_NET_WM_ACTION_RESIZE", "_NET_WM_ACTION_MAXIMIZE_HORZ",
-                             "_NET_WM_ACTION_MAXIMIZE_VERT"}
-        check(not offered, f"the window manager offers {offered}")
+        settled(lambda: atoms(display, window, "_NET_WM_ALLOWED_ACTIONS"),
+                lambda a: {"_NET_WM_ACTION_CLOSE", "_NET_WM_ACTION_MOVE"} <= a
+                and not a & {"_NET_WM_ACTION_RESIZE", "_NET_WM_ACTION_MAXIMIZE_HORZ",
+                             "_NET_WM_ACTION_MAXIMIZE_VERT"},
+                "allowed actions: close and move, no resize or maximise")
 
-        state = atoms(display, window, "_NET_WM_STATE")
-        check("_NET_WM_STATE_SKIP_TASKBAR" in state, f"state {state}")
+        settled(lambda: atoms(display, window, "_NET_WM_STATE"),
+                lambda a: "_NET_WM_STATE_SKIP_TASKBAR" in a, "the skip-taskbar state")
 
 
 if __name__ == "__main__":
