@@ -67,6 +67,7 @@ private:
     bool normaliseBeforeOperator();
 
     // Functions of the shown value.
+    void circularFunctionClick(double (*function)(double) noexcept);
     void cmdSinClick();
     void cmdCosClick();
     void cmdTanClick();

@@ -23,23 +23,18 @@ double Calculator::degreesToRadians(double degrees) const {
     return FloatStatusCheck(degrees * (state_.dblPi / 180.0));
 }
 
-void Calculator::cmdSinClick() {
+// Sin and Cos: an empty display stays empty.
+void Calculator::circularFunctionClick(double (*function)(double) noexcept) {
     withFunctionTrap([&] {
         if (TextLength(display_) == 0) {
             return;
         }
-        display_ = FormatNumber(Sine(degreesToRadians(ParseNumber(display_))));
+        display_ = FormatNumber(function(degreesToRadians(ParseNumber(display_))));
     });
 }
 
-void Calculator::cmdCosClick() {
-    withFunctionTrap([&] {
-        if (TextLength(display_) == 0) {
-            return;
-        }
-        display_ = FormatNumber(Cosine(degreesToRadians(ParseNumber(display_))));
-    });
-}
+void Calculator::cmdSinClick() { circularFunctionClick(Sine); }
+void Calculator::cmdCosClick() { circularFunctionClick(Cosine); }
 
 // The tangent rule refuses every value other than exactly 0 that rounds to a multiple of 90
 // degrees (89.6, 0.3, -90, 270 ...), and a value too large to round to 32 bits.
