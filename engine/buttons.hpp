@@ -9,6 +9,7 @@
 namespace quorvane {
 
 // The 33 buttons of the calculator, named after their controls.
+// clang-format off
 enum class Button {
     cmdZero, cmdOne, cmdTwo, cmdThree, cmdFour, cmdFive, cmdSix, cmdSeven, cmdEight, cmdNine,
     cmdDot, cmdBackspace, cmdCac,
@@ -17,6 +18,7 @@ enum class Button {
     cmdOnebyx, cmdPlusminus, cmdShowHex,
     cmdSqrt, cmdSqr, cmdXpow3, cmdFactorial, cmdSin, cmdCos, cmdTan,
 };
+// clang-format on
 
 inline constexpr std::size_t kButtonCount = static_cast<std::size_t>(Button::cmdTan) + 1;
 

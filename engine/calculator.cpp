@@ -34,6 +34,7 @@ void Calculator::NormaliseDisplay() {
 
 void Calculator::click(Button button) {
     using enum Button;
+    // clang-format off
     switch (button) {
     case cmdZero: return cmdZeroClick();
     case cmdOne: return cmdDigitClick("1");
@@ -69,6 +70,7 @@ void Calculator::click(Button button) {
     case cmdCos: return cmdCosClick();
     case cmdTan: return cmdTanClick();
     }
+    // clang-format on
 }
 
 } // namespace quorvane

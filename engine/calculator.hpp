@@ -18,11 +18,11 @@ inline constexpr std::string_view kDivisionByZero = "Division by zero!";
 
 // Everything that survives from one press to the next, besides the display text itself.
 struct CalculatorState {
-    Boolean flgNewEntry = Boolean::False;        // a finished value is shown: next digit replaces it
-    Boolean flgTimesEntered = Boolean::False;    // "x" pressed since the last "=" or percentage
-    Variant varFirstOperand;                     // display text taken as first operand
-    Variant varSecondOperand;                    // display text taken as second operand
-    Variant varOperator;                         // "+", "-", "x", "/" or "^"
+    Boolean flgNewEntry = Boolean::False;     // a finished value is shown: next digit replaces it
+    Boolean flgTimesEntered = Boolean::False; // "x" pressed since the last "=" or percentage
+    Variant varFirstOperand;                  // display text taken as first operand
+    Variant varSecondOperand;                 // display text taken as second operand
+    Variant varOperator;                      // "+", "-", "x", "/" or "^"
     Boolean flgOperatorPending = Boolean::False; // the next "+", "-", "x", "/" evaluates first
     Variant varNextOperator;                     // the operator being pressed while one evaluates
     Variant varMemory;                           // integer 0, or a Double after M+ / M-
@@ -75,14 +75,16 @@ private:
     void cmdSqrClick();
     void cmdXpow3Click();
     void cmdFactorialClick();
-    template <class Steps> void withFunctionTrap(Steps steps);
+    template <class Steps>
+    void withFunctionTrap(Steps steps);
     double degreesToRadians(double degrees) const;
 
     // Memory.
     void cmdMplusClick();
     void cmdMminusClick();
     void cmdMemrecallClick();
-    template <class Operation> void memoryStep(Operation operation);
+    template <class Operation>
+    void memoryStep(Operation operation);
 
     // Reciprocal, change of sign, hexadecimal view.
     void cmdOnebyxClick();

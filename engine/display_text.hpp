@@ -24,7 +24,9 @@ public:
     operator std::string_view() const noexcept { return text_; }
     bool empty() const noexcept { return text_.empty(); }
 
-    friend bool operator==(const DisplayText& d, std::string_view s) noexcept { return d.text_ == s; }
+    friend bool operator==(const DisplayText& d, std::string_view s) noexcept {
+        return d.text_ == s;
+    }
 
 private:
     std::string text_;

@@ -18,7 +18,9 @@ void Calculator::AppendDigit(const Variant& digit) {
     }
 }
 
-void Calculator::cmdDigitClick(std::string_view digit) { AppendDigit(Variant::text(std::string(digit))); }
+void Calculator::cmdDigitClick(std::string_view digit) {
+    AppendDigit(Variant::text(std::string(digit)));
+}
 
 // "0" is ignored on an empty display and on a display that is exactly "0", typed or finished;
 // anywhere else it is a digit like the others.

@@ -16,9 +16,8 @@ void Calculator::memoryStep(Operation operation) {
     if (!isTrue(IsNumericText(display_))) {
         return;
     }
-    const bool stored = attempt([&] {
-        state_.varMemory = operation(state_.varMemory, Variant::text(display_.str()));
-    });
+    const bool stored = attempt(
+        [&] { state_.varMemory = operation(state_.varMemory, Variant::text(display_.str())); });
     if (!stored) {
         display_ = kOverflowArithmetic;
     }

@@ -85,8 +85,8 @@ double valueOf(std::string_view number) {
         number.remove_prefix(1);
     }
     double value = 0.0;
-    const auto [end, ec] =
-        std::from_chars(number.data(), number.data() + number.size(), value, std::chars_format::general);
+    const auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), value,
+                                           std::chars_format::general);
     if (ec == std::errc::result_out_of_range) {
         const std::size_t e = number.find_first_of("Ee");
         const std::string_view mantissa = number.substr(0, e);
@@ -113,7 +113,8 @@ Scientific scientific(double magnitude, int precision) {
     std::array<char, 400> buffer{};
     const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), magnitude,
                                       std::chars_format::scientific, precision - 1);
-    const std::string_view text(buffer.data(), static_cast<std::size_t>(result.ptr - buffer.data()));
+    const std::string_view text(buffer.data(),
+                                static_cast<std::size_t>(result.ptr - buffer.data()));
     const std::size_t e = text.find('e');
     Scientific s;
     for (char c : text.substr(0, e)) {

@@ -77,7 +77,9 @@ std::string Substring(std::string_view text, std::int32_t start, std::int32_t le
 }
 
 std::int32_t FindText(std::int32_t start, std::string_view text, std::string_view target) noexcept {
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    const auto lower = [](char c) {
+        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    };
     const std::size_t from = start > 1 ? static_cast<std::size_t>(start - 1) : 0;
     for (std::size_t i = from; i + target.size() <= text.size(); ++i) {
         bool match = true;

@@ -24,7 +24,8 @@ void Calculator::cmdOnebyxClick() {
         nonZeroNumber = nonZero && numeric;
     });
     if (nonZeroNumber) {
-        skipOnFailure([&] { display_ = FormatNumber(FloatStatusCheck(1.0 / ParseNumber(display_))); });
+        skipOnFailure(
+            [&] { display_ = FormatNumber(FloatStatusCheck(1.0 / ParseNumber(display_))); });
     } else {
         display_ = kDivisionByZero;
     }

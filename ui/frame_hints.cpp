@@ -48,8 +48,8 @@ void skipTaskbar(xcb_connection_t* connection, xcb_window_t window, const Atoms&
         return;
     }
     // Appended, so whatever state Qt has already put there stays.
-    xcb_change_property(connection, XCB_PROP_MODE_APPEND, window, atoms.state, XCB_ATOM_ATOM, 32,
-                        1, &atoms.skipTaskbar);
+    xcb_change_property(connection, XCB_PROP_MODE_APPEND, window, atoms.state, XCB_ATOM_ATOM, 32, 1,
+                        &atoms.skipTaskbar);
 }
 
 void withoutResizing(xcb_connection_t* connection, xcb_window_t window, const Atoms& atoms) {

@@ -12,7 +12,7 @@ namespace quorvane::bench {
 
 // A program under test, run as a child of the benchmark with the benchmark's own environment.
 class Child {
-  public:
+public:
     // Forks and executes `command` (program and arguments), its output appended to `log`.
     // started() is read just before the fork, so the exec and the dynamic loader are timed too.
     Child(const std::vector<std::string>& command, const std::string& log);
@@ -24,7 +24,7 @@ class Child {
     Clock::time_point started() const noexcept { return started_; }
     bool running();
 
-  private:
+private:
     pid_t pid_ = -1;
     Clock::time_point started_;
 };

@@ -9,13 +9,9 @@
 namespace quorvane::bench {
 namespace {
 
-double since(Clock::time_point start, Clock::time_point at) {
-    return Ms(at - start).count();
-}
+double since(Clock::time_point start, Clock::time_point at) { return Ms(at - start).count(); }
 
-Clock::duration span(Ms ms) {
-    return std::chrono::duration_cast<Clock::duration>(ms);
-}
+Clock::duration span(Ms ms) { return std::chrono::duration_cast<Clock::duration>(ms); }
 
 struct Run {
     Shown shown;
@@ -36,9 +32,7 @@ Run startOnce(XSession& x, const Program& program, const StartupOptions& options
     return run;
 }
 
-double mib(long kib) {
-    return static_cast<double>(kib) / 1024.0;
-}
+double mib(long kib) { return static_cast<double>(kib) / 1024.0; }
 
 } // namespace
 

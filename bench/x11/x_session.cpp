@@ -13,8 +13,10 @@
 namespace quorvane::bench {
 namespace {
 
-template <class T> using Reply = std::unique_ptr<T, decltype(&std::free)>;
-template <class T> Reply<T> own(T* reply) {
+template <class T>
+using Reply = std::unique_ptr<T, decltype(&std::free)>;
+template <class T>
+Reply<T> own(T* reply) {
     return Reply<T>(reply, &std::free);
 }
 
@@ -54,9 +56,7 @@ XSession::XSession(const std::string& display) {
     sync();
 }
 
-XSession::~XSession() {
-    xcb_disconnect(connection_);
-}
+XSession::~XSession() { xcb_disconnect(connection_); }
 
 std::optional<XEvent> XSession::next(Clock::time_point deadline) {
     for (;;) {

@@ -40,7 +40,7 @@ struct XEvent {
 // change of the screen's contents (a Damage object on the root window, which covers all its
 // inferiors, so nothing drawn between a window's creation and our noticing it is missed).
 class XSession {
-  public:
+public:
     explicit XSession(const std::string& display);
     ~XSession();
     XSession(const XSession&) = delete;
@@ -65,7 +65,7 @@ class XSession {
     // A round trip: everything sent so far has been handled by the server.
     void sync();
 
-  private:
+private:
     xcb_connection_t* connection_ = nullptr;
     xcb_window_t root_ = XCB_WINDOW_NONE;
     std::uint8_t damageEvent_ = 0;

@@ -9,16 +9,16 @@ namespace {
 
 TEST(Arithmetic, EveryStepOfAChain) {
     const KeyCase table[] = {
-        {"2 + 3 x 4 =", "2|2|3|5|4|20"},                 // no precedence
-        {"2 + 3 = = =", "2|2|3|5|10|20"},                // "=" repeats with the result as both operands
-        {"2 + x 3 =", "2|2|4|3|12"},                     // a second operator evaluates the first
+        {"2 + 3 x 4 =", "2|2|3|5|4|20"},  // no precedence
+        {"2 + 3 = = =", "2|2|3|5|10|20"}, // "=" repeats with the result as both operands
+        {"2 + x 3 =", "2|2|4|3|12"},      // a second operator evaluates the first
         {"2 + 3 = + 1 =", "2|2|3|5|10|1|11"},
         {"2 + 3 = 4 x", "2|2|3|5|4|9"},
         {"2 0 0 x 1 0 + 5 % =", "2|20|200|200|1|10|2000|5|100|2100"},
         {"8 / 0 + 5 = = C/AC 5 + 1 =",
          "8|8|0|Division by zero!|5|Overflow error!|Overflow error!||5|5|1|6"},
-        {"2 x^y 3 + 1 =", "2|2|3|3|1|4"},                // nothing pending: the power is dropped
-        {"1 + 2 x^y 3 +", "1|1|2|2|3|8"},                // something pending: the power is computed
+        {"2 x^y 3 + 1 =", "2|2|3|3|1|4"}, // nothing pending: the power is dropped
+        {"1 + 2 x^y 3 +", "1|1|2|2|3|8"}, // something pending: the power is computed
     };
     expectEveryDisplay(table);
 }
@@ -32,27 +32,27 @@ TEST(Arithmetic, FinalDisplays) {
         {"2 x 5 = =", "100"},
         {"2 + 3 = 4 =", "9"},
         {"2 + 3 = C/AC 4 =", "9"},
-        {"=", "0"},                                      // nothing to apply: the display normalises
+        {"=", "0"}, // nothing to apply: the display normalises
         {"1 2 . =", "12"},
         {"0 . 1 + 0 . 2 =", "0.3"},
         {"1 / 3 =", "0.333333333333333"},
         {"2 / 3 =", "0.666666666666667"},
-        {"3 x^y 1 +/- = x 3 =", "0.999999999999999"},    // the display's precision is the calculator's
+        {"3 x^y 1 +/- = x 3 =", "0.999999999999999"}, // the display's precision is the calculator's
         {"5 - 8 =", "-3"},
-        {"3 +/- x 0 =", "0"},                            // negative zero is written "0"
+        {"3 +/- x 0 =", "0"}, // negative zero is written "0"
         // Power.
         {"2 x^y 1 0 =", "1024"},
         {"4 x^y 0 . 5 =", "2"},
-        {"2 + 3 x^y 2 =", "9"},                          // the pending 2 + is dropped
+        {"2 + 3 x^y 2 =", "9"}, // the pending 2 + is dropped
         {"8 +/- x^y 0 . 5 =", "Overflow error!"},
-        {"8 +/- x^y . 5 =", "-32768"},                   // the point joined the finished 8
+        {"8 +/- x^y . 5 =", "-32768"}, // the point joined the finished 8
         {"8 +/- x^y 3 =", "-512"},
-        {"0 . x^y 1 +/- =", "Overflow error!"},          // zero to a negative power
+        {"0 . x^y 1 +/- =", "Overflow error!"}, // zero to a negative power
         {"1 0 x^y 4 0 0 =", "Overflow error!"},
-        {"1 0 x^y 4 0 0 +/- =", "0"},                    // underflow passes
+        {"1 0 x^y 4 0 0 +/- =", "0"}, // underflow passes
         {"1 0 x^y 2 0 0 =", "1E+200"},
         {"1 0 x^y 2 0 0 = x =", "Overflow error!"},
-        {"2 x^y 1 0 = =", "Overflow error!"},            // 1024 to the 1024th
+        {"2 x^y 1 0 = =", "Overflow error!"}, // 1024 to the 1024th
         // Exponent form from 1E+15 on and below 1E-04.
         {"1 0 x^y 1 5 =", "1E+15"},
         {"1 0 x^y 1 4 =", "100000000000000"},
@@ -65,9 +65,10 @@ TEST(Arithmetic, FinalDisplays) {
         {"8 / 0 = =", "Division by zero!"},
         {"8 / 0 +", "Division by zero!"},
         {"0 . / 0 =", "Division by zero!"},
-        {"8 / 0 = / 0 =", "Division by zero!"},          // the message first operand is never read
+        {"8 / 0 = / 0 =", "Division by zero!"}, // the message first operand is never read
         {"8 / 0 = / 2 =", "Overflow error!"},
-        {"1 / 0 . 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 1 =", "1E+19"}, // tiny divisors are divided by
+        {"1 / 0 . 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 1 =",
+         "1E+19"}, // tiny divisors are divided by
         // Overflow of the four operations.
         {"1 0 x^y 3 0 8 = + =", "Overflow error!"},
         {"1 0 x^y 3 0 8 = M+ +/- - MR =", "Overflow error!"},
@@ -78,7 +79,7 @@ TEST(Arithmetic, FinalDisplays) {
         {"1 / 0 + 2 = C/AC 3 + 2 =", "5"},
         // A message in the display is read as 0 by the next operator.
         {"9 0 Tan + 2 =", "2"},
-        {"8 / 0 = C/AC =", "Division by zero!"},         // the empty display divides as 0
+        {"8 / 0 = C/AC =", "Division by zero!"}, // the empty display divides as 0
     };
     expectFinalDisplays(table);
 }
@@ -87,17 +88,17 @@ TEST(Percent, KeySequences) {
     const KeyCase table[] = {
         {"2 0 0 x 1 0 %", "20"},
         {"2 0 0 x 1 0 % =", "4000"},
-        {"2 0 0 x 1 0 % %", "20"},                       // the first "%" used up the "x"
-        {"5 0 + 1 0 %", "10"},                           // no "x": the display only normalises
+        {"2 0 0 x 1 0 % %", "20"}, // the first "%" used up the "x"
+        {"5 0 + 1 0 %", "10"},     // no "x": the display only normalises
         {"5 0 + 1 0 % =", "60"},
-        {"5 0 x 1 0 = 5 0 %", "50"},                     // "=" ended the "x"
+        {"5 0 x 1 0 = 5 0 %", "50"}, // "=" ended the "x"
         {"%", "0"},
         {"1 2 . %", "12"},
-        {"1 / 0 x 5 %", "Overflow error!"},              // a message as first operand
-        {"1 / 0 x 5 % 3 %", "3"},                        // and the "x" is used up
+        {"1 / 0 x 5 %", "Overflow error!"}, // a message as first operand
+        {"1 / 0 x 5 % 3 %", "3"},           // and the "x" is used up
         {"1 0 x^y 3 0 0 = M+ x MR %", "Overflow error!"},
         {"1 0 x^y 3 0 8 = x 5 0 0 %", "Overflow error!"},
-        {"1 0 x^y 3 0 8 = x 5 0 %", "Overflow error!"},  // the product overflows before the quotient
+        {"1 0 x^y 3 0 8 = x 5 0 %", "Overflow error!"}, // the product overflows before the quotient
     };
     expectFinalDisplays(table);
 }
@@ -125,12 +126,12 @@ TEST(Arithmetic, OperatorButtonsWriteTheirFields) {
     EXPECT_EQ(s.varSecondOperand, Variant::text("3"));
     EXPECT_EQ(s.varOperator, Variant::text("-"));
     EXPECT_EQ(s.varNextOperator, Variant::text("-"));
-    EXPECT_EQ(s.flgTimesEntered, Boolean::True);       // only "=" and "%" end it
+    EXPECT_EQ(s.flgTimesEntered, Boolean::True); // only "=" and "%" end it
 
     pressAll(calculator, "1 =");
     EXPECT_EQ(s.varFirstOperand, Variant::text("35"));
     EXPECT_EQ(s.varOperator, Variant::text("-"));
-    EXPECT_EQ(s.flgOperatorPending, Boolean::True);    // "=" keeps the operation pending
+    EXPECT_EQ(s.flgOperatorPending, Boolean::True); // "=" keeps the operation pending
     EXPECT_EQ(s.flgTimesEntered, Boolean::False);
 
     pressAll(calculator, "2 x^y");
@@ -154,7 +155,7 @@ TEST(Arithmetic, ADisplayBeyondTheDoubleRangeShowsTheMessageAndChangesNothingEls
         CalculatorState expected = before;
         expected.flgNewEntry = Boolean::True;
         EXPECT_EQ(calculator.state(), expected) << button;
-        pressAll(calculator, "2 =");                     // and the calculator goes on working
+        pressAll(calculator, "2 ="); // and the calculator goes on working
         EXPECT_EQ(calculator.displayText().str(), "84") << button;
     }
 }

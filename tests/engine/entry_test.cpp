@@ -47,9 +47,9 @@ TEST(Clear, KeySequences) {
         {"7", "7"},
         {"MR", "0"},
         {"5 M+ C/AC MR", "0"},
-        {"7 + 2 = C/AC =", "9"},      // the kept 9 + the empty display read as 0
-        {"5 0 x C/AC 1 0 %", "5"},    // "%" still takes 10 percent of the kept 50
-        {"7 + 2 C/AC 3 + 4 =", "7"},  // the pending addition to 7 is gone
+        {"7 + 2 = C/AC =", "9"},     // the kept 9 + the empty display read as 0
+        {"5 0 x C/AC 1 0 %", "5"},   // "%" still takes 10 percent of the kept 50
+        {"7 + 2 C/AC 3 + 4 =", "7"}, // the pending addition to 7 is gone
         {"2 + 3 = C/AC 4 =", "9"},
         {"8 / 0 = C/AC 5 + 1 =", "6"},
         {"1 2 C/AC 3", "3"},
@@ -77,8 +77,8 @@ TEST(NumberEntry, KeySequences) {
         {". .", "0."},
         {"1 . . 5", "1.5"},
         {"1 2 + .", "12."},
-        {"1 2 + . 5", "5"},     // the point went onto the finished 12, the digit replaced it
-        {"5 / 2 = .", "2.5"},   // a finished value with a point takes no second one
+        {"1 2 + . 5", "5"},   // the point went onto the finished 12, the digit replaced it
+        {"5 / 2 = .", "2.5"}, // a finished value with a point takes no second one
         {"5 / 2 = . 7", "7"},
         {"8 / 0 = .", "Division by zero!."},
         // Backspace shortens number texts only, finished or not.
@@ -91,10 +91,10 @@ TEST(NumberEntry, KeySequences) {
         {"8 / 0 = Backspace", "Division by zero!"},
         {"9 0 Tan Backspace", "Overflow Error!"},
         {"2 5 5 cmdShowHex Backspace", "FF"},
-        {"4 8 5 cmdShowHex Backspace", "1E"},     // "1E5" is a number text, "1E" is not
+        {"4 8 5 cmdShowHex Backspace", "1E"}, // "1E5" is a number text, "1E" is not
         {"4 8 5 cmdShowHex Backspace Backspace", "1E"},
         {"2 5 / 2 = Backspace", "12."},
-        {"2 5 / 2 = Backspace 7", "7"},            // Backspace leaves the value finished
+        {"2 5 / 2 = Backspace 7", "7"}, // Backspace leaves the value finished
         {"1 2 + Backspace 3", "3"},
     };
     expectFinalDisplays(table);

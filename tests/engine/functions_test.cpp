@@ -29,9 +29,9 @@ TEST(Functions, KeySequences) {
         {". 3 Tan", "Overflow Error!"},
         {"8 9 . 6 Tan", "Overflow Error!"},
         {"9 0 . 4 Tan", "Overflow Error!"},
-        {"8 9 . 5 Tan", "Overflow Error!"},              // halves round away from zero: to 90
-        {"9 0 . 5 Tan", "-114.588650129309"},            // to 91
-        {"3 0 0 0 0 0 0 0 0 0 Tan", "Overflow Error!"},  // beyond 32 bits
+        {"8 9 . 5 Tan", "Overflow Error!"},             // halves round away from zero: to 90
+        {"9 0 . 5 Tan", "-114.588650129309"},           // to 91
+        {"3 0 0 0 0 0 0 0 0 0 Tan", "Overflow Error!"}, // beyond 32 bits
         // A message or a text with letters is no number for these three and for "!".
         {"8 / 0 = Sin", "Overflow Error!"},
         {"8 / 0 = Cos", "Overflow Error!"},
@@ -46,7 +46,7 @@ TEST(Functions, KeySequences) {
         {"4 +/- Sqrt", "Overflow Error!"},
         {"8 / 0 = Sqrt", "0"},
         {"2 5 5 cmdShowHex Sqr", "0"},
-        {"4 8 5 cmdShowHex Sqrt", "316.227766016838"},   // "1E5" is the number 100000
+        {"4 8 5 cmdShowHex Sqrt", "316.227766016838"}, // "1E5" is the number 100000
         {"1 2 . Sqr", "144"},
         {"2 +/- Sqr", "4"},
         {"1 0 x^y 2 0 0 = Sqr", "Overflow Error!"},
@@ -54,7 +54,7 @@ TEST(Functions, KeySequences) {
         {"Sqr", "0"},
         {"3 x^3", "27"},
         {"2 +/- x^3", "-8"},
-        {"1 0 x^y 1 1 0 = x^3", "Overflow Error!"},      // the square is still in range
+        {"1 0 x^y 1 1 0 = x^3", "Overflow Error!"}, // the square is still in range
         {"1 0 x^y 1 0 2 = x^3", "1E+306"},
         {"x^3", "0"},
         // The factorial multiplies the falling terms that are at least 1.
@@ -68,7 +68,7 @@ TEST(Functions, KeySequences) {
         {"1 8 !", "6.402373705728E+15"},
         {"1 7 0 !", "7.257415615308E+306"},
         {"1 7 1 !", "Overflow Error!"},
-        {"1 0 x^y 3 0 0 = !", "Overflow Error!"},        // a counter too large to fall
+        {"1 0 x^y 3 0 0 = !", "Overflow Error!"}, // a counter too large to fall
         {"1 0 x^y 1 6 = !", "Overflow Error!"},
         {"!", "Overflow Error!"},
         {"9 0 Tan !", "Overflow Error!"},
@@ -95,7 +95,7 @@ TEST(Functions, EndTheEntryOnEveryPathAndTouchNothingElse) {
 
 TEST(Functions, ANewDigitReplacesTheResult) {
     EXPECT_EQ(finalDisplay("1 6 Sqrt 5"), "5");
-    EXPECT_EQ(finalDisplay("Sin 5"), "5");            // even when the guard was not met
+    EXPECT_EQ(finalDisplay("Sin 5"), "5"); // even when the guard was not met
     EXPECT_EQ(finalDisplay("9 0 Tan 5"), "5");
 }
 

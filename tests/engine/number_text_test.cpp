@@ -34,6 +34,7 @@ void expectReads(double (*reader)(std::string_view), const ReadCase& c) {
 }
 
 TEST(LeadingValue, ReadsTheLongestNumberAtTheStart) {
+    // clang-format off
     const ReadCase table[] = {
         {"", 0.0}, {"-", 0.0}, {"+", 0.0}, {".", 0.0}, {"-.", 0.0}, {"FF", 0.0},
         {"Overflow Error!", 0.0}, {"Overflow error!", 0.0}, {"Division by zero!", 0.0},
@@ -50,12 +51,14 @@ TEST(LeadingValue, ReadsTheLongestNumberAtTheStart) {
         {"0.000000000000000000000000000000001E+340", 1e307},
         {"000000000000000000001", 1.0},
     };
+    // clang-format on
     for (const ReadCase& c : table) {
         expectReads(LeadingValue, c);
     }
 }
 
 TEST(ParseNumber, ReadsOnlyWholeNumberTexts) {
+    // clang-format off
     const ReadCase table[] = {
         {"0.", 0.0}, {"12.", 12.0}, {"-0.", -0.0}, {"05", 5.0}, {"+7", 7.0}, {".5", 0.5},
         {"1E5", 1e5}, {"1e5", 1e5}, {"1E-05", 1e-5}, {"-1.5E+15", -1.5e15},
@@ -68,6 +71,7 @@ TEST(ParseNumber, ReadsOnlyWholeNumberTexts) {
         {"1E", std::nullopt}, {"1e+", std::nullopt}, {"1..", std::nullopt},
         {"1E5.", std::nullopt}, {"1E400", std::nullopt}, {"-1E400", std::nullopt},
     };
+    // clang-format on
     for (const ReadCase& c : table) {
         expectReads(ParseNumber, c);
     }
@@ -84,6 +88,7 @@ TEST(IsNumericText, AgreesWithParseNumberAndNeverThrows) {
 }
 
 TEST(FormatNumber, WritesFifteenSignificantDigits) {
+    // clang-format off
     const struct {
         double value;
         const char* text;
@@ -99,17 +104,20 @@ TEST(FormatNumber, WritesFifteenSignificantDigits) {
         {0.00012345, "0.00012345"}, {0.000099999999999999999, "0.0001"},
         {0.99999999999999994, "1"}, {9.5, "9.5"}, {100.0, "100"}, {1e14, "100000000000000"},
         {kMax, "1.79769313486231E+308"}, {-kMax, "-1.79769313486231E+308"},
-        {1.7976931348623e308, "1.7976931348623E+308"}, {1.79769313486231e308, "1.79769313486231E+308"},
+        {1.7976931348623e308, "1.7976931348623E+308"},
+        {1.79769313486231e308, "1.79769313486231E+308"},
         {kMinSubnormal, "4.94065645841247E-324"}, {-kMinSubnormal, "-4.94065645841247E-324"},
         {std::numeric_limits<double>::min(), "2.2250738585072E-308"},
         {7.257415615307999e306, "7.257415615308E+306"},
     };
+    // clang-format on
     for (const auto& row : table) {
         EXPECT_EQ(FormatNumber(row.value), row.text) << "value " << row.value;
     }
 }
 
 TEST(RoundToLong, RoundsHalvesAwayFromZeroWithinThirtyTwoBits) {
+    // clang-format off
     const struct {
         const char* text;
         std::optional<std::int32_t> value;
@@ -121,6 +129,7 @@ TEST(RoundToLong, RoundsHalvesAwayFromZeroWithinThirtyTwoBits) {
         {"3000000000", std::nullopt}, {"1E+300", std::nullopt}, {"", std::nullopt},
         {"FF", std::nullopt}, {"Overflow Error!", std::nullopt},
     };
+    // clang-format on
     for (const auto& row : table) {
         if (row.value) {
             EXPECT_EQ(RoundToLong(row.text), *row.value) << row.text;
@@ -131,6 +140,7 @@ TEST(RoundToLong, RoundsHalvesAwayFromZeroWithinThirtyTwoBits) {
 }
 
 TEST(HexText, WritesWholeNumbersInUpperCaseBaseSixteen) {
+    // clang-format off
     const struct {
         double value;
         const char* text; // nullptr: outside the range
@@ -141,6 +151,7 @@ TEST(HexText, WritesWholeNumbersInUpperCaseBaseSixteen) {
         {9223372036854774784.0, "7FFFFFFFFFFFFC00"}, {-9223372036854775808.0, "8000000000000000"},
         {9223372036854775808.0, nullptr}, {-9223372036854777856.0, nullptr}, {1e300, nullptr},
     };
+    // clang-format on
     for (const auto& row : table) {
         if (row.text) {
             EXPECT_EQ(HexText(Variant::number(row.value)), Variant::text(row.text)) << row.value;

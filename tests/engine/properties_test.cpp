@@ -17,6 +17,7 @@ namespace quorvane {
 namespace {
 
 std::vector<double> sampleDoubles() {
+    // clang-format off
     std::vector<double> values = {
         0.0, -0.0, 1.0, -1.0, 0.1, 1e15, 1e-5, 999999999999999.5,
         std::numeric_limits<double>::max(), -std::numeric_limits<double>::max(),
@@ -24,6 +25,7 @@ std::vector<double> sampleDoubles() {
         std::numeric_limits<double>::min(), std::numeric_limits<double>::denorm_min(),
         -std::numeric_limits<double>::denorm_min(), 2.4703282292062328e-324,
     };
+    // clang-format on
     std::mt19937_64 random(20261222);
     for (int i = 0; i < 200000; ++i) {
         const double d = std::bit_cast<double>(random());

@@ -13,7 +13,7 @@ TEST(Reciprocal, KeySequences) {
         {"4 1/x", "0.25"},
         {"8 +/- 1/x", "-0.125"},
         {"3 1/x", "0.333333333333333"},
-        {"2 5 5 cmdShowHex 1/x", "Division by zero!"},   // "FF" leads with no digit
+        {"2 5 5 cmdShowHex 1/x", "Division by zero!"}, // "FF" leads with no digit
         {"1 6 cmdShowHex 1/x", "0.1"},
         {"1 2 . 1/x", "0.0833333333333333"},
         {"4 1/x 1/x", "4"},
@@ -40,15 +40,15 @@ TEST(ChangeOfSign, KeySequences) {
     const KeyCase table[] = {
         {"+/-", ""},
         {"5 +/-", "-5"},
-        {"5 +/- 3", "-53"},                              // typing goes on
-        {"5 . +/- 3", "-53"},                            // the point is lost in the rewrite
+        {"5 +/- 3", "-53"},   // typing goes on
+        {"5 . +/- 3", "-53"}, // the point is lost in the rewrite
         {"5 +/- +/-", "5"},
         {"1 2 . 5 0 +/- +/-", "12.5"},
         {"0 . +/-", "0"},
-        {". 0 +/-", "0"},                                // no negative zero
+        {". 0 +/-", "0"}, // no negative zero
         {"2 +/- x^3", "-8"},
         {"7 + 2 +/- =", "5"},
-        {"1 2 + +/- 5", "5"},                            // a finished value stays finished
+        {"1 2 + +/- 5", "5"}, // a finished value stays finished
         {"1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 +/-", "-1.11111111111111E+15"},
         // What is no number stays as it is.
         {"9 0 Tan +/-", "Overflow Error!"},
@@ -56,7 +56,7 @@ TEST(ChangeOfSign, KeySequences) {
         {"2 5 5 cmdShowHex +/-", "FF"},
         {"5 +/- Backspace +/-", "-"},
         {"1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 +/- 9 9 9 9 +/-", "-1.11111111111111E+159999"},
-        {"4 8 5 cmdShowHex +/-", "-100000"},             // "1E5" is a number text
+        {"4 8 5 cmdShowHex +/-", "-100000"}, // "1E5" is a number text
     };
     expectFinalDisplays(table);
 }
@@ -73,14 +73,14 @@ TEST(HexView, KeySequences) {
     const KeyCase table[] = {
         {"2 5 5 cmdShowHex", "FF"},
         {"1 6 cmdShowHex", "10"},
-        {"1 6 cmdShowHex cmdShowHex", "A"},              // "10" reads as ten
+        {"1 6 cmdShowHex cmdShowHex", "A"}, // "10" reads as ten
         {"0 . cmdShowHex", "0"},
-        {"2 . 5 cmdShowHex", "3"},                       // halves away from zero
+        {"2 . 5 cmdShowHex", "3"}, // halves away from zero
         {"2 . 4 cmdShowHex", "2"},
-        {"1 +/- cmdShowHex", "FFFFFFFFFFFFFFFF"},        // 64-bit two's complement
+        {"1 +/- cmdShowHex", "FFFFFFFFFFFFFFFF"}, // 64-bit two's complement
         {"2 5 5 +/- cmdShowHex", "FFFFFFFFFFFFFF01"},
         {"2 . 5 +/- cmdShowHex", "FFFFFFFFFFFFFFFD"},
-        {"2 x^y 6 2 = cmdShowHex", "4000000000000800"},   // of the value shown, 4.61168601842739E+18
+        {"2 x^y 6 2 = cmdShowHex", "4000000000000800"}, // of the value shown, 4.61168601842739E+18
         {"2 x^y 6 2 = +/- cmdShowHex", "BFFFFFFFFFFFF800"},
         {"2 x^y 6 3 = +/- cmdShowHex", "-9.22337203685478E+18"},
         {"2 x^y 6 3 = cmdShowHex", "9.22337203685478E+18"}, // beyond 64 bits: unchanged
@@ -91,7 +91,7 @@ TEST(HexView, KeySequences) {
         {"1 2 . cmdShowHex", "C"},
         {"1 6 cmdShowHex 5", "5"},
         {"4 8 5 cmdShowHex", "1E5"},
-        {"4 8 5 cmdShowHex + 1 =", "100001"},            // and it reads as 100000
+        {"4 8 5 cmdShowHex + 1 =", "100001"}, // and it reads as 100000
     };
     expectFinalDisplays(table);
 }

@@ -22,9 +22,7 @@ constexpr std::uint64_t kPiBits = 0x400921FB54442D18; // the double nearest pi, 
 constexpr std::array kOperatorSymbols = {"+"sv, "-"sv, "x"sv, "/"sv, "^"sv};
 constexpr std::array kNextOperatorTexts = {""sv, "+"sv, "-"sv, "x"sv, "/"sv};
 
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 template <std::size_t N>
 bool isOneOf(std::string_view text, const std::array<std::string_view, N>& texts) {
@@ -86,9 +84,7 @@ std::optional<double> numberValue(std::string_view text) {
 }
 
 // What NormaliseDisplay makes of a readable display.
-std::string normalised(double leading) {
-    return FormatNumber(leading);
-}
+std::string normalised(double leading) { return FormatNumber(leading); }
 
 bool isHexView(std::string_view text) {
     if (text.empty()) {
@@ -142,13 +138,9 @@ bool isNumberOrPiece(std::string_view text) {
     return i == text.size();
 }
 
-bool isDigitButton(Button b) {
-    return static_cast<int>(b) <= static_cast<int>(Button::cmdNine);
-}
+bool isDigitButton(Button b) { return static_cast<int>(b) <= static_cast<int>(Button::cmdNine); }
 
-char digitOf(Button b) {
-    return static_cast<char>('0' + static_cast<int>(b));
-}
+char digitOf(Button b) { return static_cast<char>('0' + static_cast<int>(b)); }
 
 // The fields a press may write; every other field must come out as it went in.
 enum Field : unsigned {
@@ -199,14 +191,15 @@ unsigned fieldsWritten(Button b) {
 
 // Keeps the first violation; later ones are usually its consequences.
 class Report {
-  public:
+public:
     void fail(const std::string& what) {
         if (text_.empty()) {
             text_ = what;
         }
     }
     // `what` is a text, or a function that makes one: a message is built only for a failure.
-    template <class Message> void expect(bool holds, Message&& what) {
+    template <class Message>
+    void expect(bool holds, Message&& what) {
         if (holds) {
             return;
         }
@@ -219,7 +212,7 @@ class Report {
     bool failed() const { return !text_.empty(); }
     std::string take() { return std::move(text_); }
 
-  private:
+private:
     std::string text_;
 };
 
@@ -498,9 +491,7 @@ bool hasDisplayShape(std::string_view text) {
     return text.empty() || isMessage(base) || isHexView(base) || isNumberOrPiece(text);
 }
 
-bool isReadable(std::string_view text) {
-    return leadingValue(text).has_value();
-}
+bool isReadable(std::string_view text) { return leadingValue(text).has_value(); }
 
 Snapshot snapshot(const Calculator& calculator) {
     return Snapshot{calculator.displayText().str(), calculator.state()};
@@ -606,9 +597,7 @@ std::string stateProblems(const Snapshot& now, const Snapshot* before) {
 
 } // namespace
 
-std::string checkState(const Snapshot& now) {
-    return stateProblems(now, nullptr);
-}
+std::string checkState(const Snapshot& now) { return stateProblems(now, nullptr); }
 
 std::string checkPress(const Snapshot& before, Button b, const Snapshot& after) {
     using enum Button;

@@ -30,9 +30,7 @@ namespace quorvane::robustness {
 inline constexpr std::string_view kKeyLetters = "0123456789.<A+-x/^=%MmRi~hqwc!sot";
 static_assert(kKeyLetters.size() == kButtonCount);
 
-inline char keyLetter(Button button) {
-    return kKeyLetters[static_cast<std::size_t>(button)];
-}
+inline char keyLetter(Button button) { return kKeyLetters[static_cast<std::size_t>(button)]; }
 
 inline std::optional<Button> pressForByte(std::uint8_t byte) {
     if (byte == ' ' || byte == '\t' || byte == '\n' || byte == '\r') {

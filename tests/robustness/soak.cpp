@@ -35,7 +35,7 @@ using namespace quorvane::robustness;
 
 // splitmix64: small, fast, and the same sequence on every platform.
 class Random {
-  public:
+public:
     explicit Random(std::uint64_t seed) : state_(seed) {}
     std::uint64_t next() {
         std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ULL);
@@ -44,7 +44,7 @@ class Random {
         return z ^ (z >> 31);
     }
 
-  private:
+private:
     std::uint64_t state_;
 };
 
@@ -105,7 +105,7 @@ long statusKiB(std::string_view field) {
 
 // The last presses, for the report of a broken invariant.
 class RecentPresses {
-  public:
+public:
     void add(Button b) { ring_[count_++ % ring_.size()] = b; }
     std::string letters() const {
         std::string text;
@@ -116,7 +116,7 @@ class RecentPresses {
         return text;
     }
 
-  private:
+private:
     std::array<Button, 200> ring_{};
     std::size_t count_ = 0;
 };

@@ -70,11 +70,11 @@ constexpr std::array<ExpectedControl, 33> kExpectedButtons{{
 
 // The Tab order, first to last.
 const QStringList kFocusOrder{
-    "cmdZero",      "cmdOne",       "cmdTwo",      "cmdThree",    "cmdFour",      "cmdFive",
-    "cmdSix",       "cmdSeven",     "cmdEight",    "cmdNine",     "cmdDot",       "cmdEqual",
-    "cmdMultiply",  "cmdPlus",      "cmdCac",      "cmdDivide",   "cmdMinus",     "cmdMplus",
-    "cmdSqrt",      "cmdPercent",   "cmdOnebyx",   "cmdMminus",   "cmdFactorial", "cmdMemrecall",
-    "cmdBackspace", "cmdPlusminus", "cmdXpowy",    "cmdSin",      "cmdCos",       "cmdTan",
+    "cmdZero",      "cmdOne",       "cmdTwo",     "cmdThree",  "cmdFour",      "cmdFive",
+    "cmdSix",       "cmdSeven",     "cmdEight",   "cmdNine",   "cmdDot",       "cmdEqual",
+    "cmdMultiply",  "cmdPlus",      "cmdCac",     "cmdDivide", "cmdMinus",     "cmdMplus",
+    "cmdSqrt",      "cmdPercent",   "cmdOnebyx",  "cmdMminus", "cmdFactorial", "cmdMemrecall",
+    "cmdBackspace", "cmdPlusminus", "cmdXpowy",   "cmdSin",    "cmdCos",       "cmdTan",
     "cmdSqr",       "cmdXpow3",     "cmdShowHex",
 };
 
@@ -304,6 +304,7 @@ void MainWindowTest::shiftTabGoesBackwards() {
     QCOMPARE(visited, backwards);
 }
 
+// clang-format off
 void MainWindowTest::input_data() {
     QTest::addColumn<QString>("steps");
     QTest::addColumn<QString>("shown");
@@ -355,6 +356,7 @@ void MainWindowTest::input_data() {
     QTest::newRow("C/AC clears display and memory") << "5 M+ C/AC" << "";
     QTest::newRow("memory after C/AC") << "5 M+ C/AC MR" << "0";
 }
+// clang-format on
 
 void MainWindowTest::input() {
     QFETCH(QString, steps);
