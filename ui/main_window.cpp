@@ -12,8 +12,8 @@
 #include <QPushButton>
 #include <QString>
 
-#include "controls.hpp"
 #include "frame_hints.hpp"
+#include "window_layout.hpp"
 
 // The icons are compiled into this static library; its resources are registered by hand because
 // nothing else refers to them and the linker would drop them. Q_INIT_RESOURCE cannot be used

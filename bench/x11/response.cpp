@@ -8,10 +8,10 @@
 #include <string>
 
 #include "calculator.hpp"
-#include "controls.hpp"
 #include "launch.hpp"
 #include "startup.hpp"
 #include "stats.hpp"
+#include "window_layout.hpp"
 
 namespace quorvane::bench {
 namespace {

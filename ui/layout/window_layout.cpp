@@ -1,4 +1,4 @@
-#include "controls.hpp"
+#include "window_layout.hpp"
 
 #include <array>
 
