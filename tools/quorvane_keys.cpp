@@ -9,6 +9,11 @@
 #include <string_view>
 #include <vector>
 
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
+
 #include "buttons.hpp"
 #include "calculator.hpp"
 
@@ -57,6 +62,10 @@ void press(quorvane::Calculator& calculator, quorvane::Button button) {
 
 int main(int argc, char** argv) {
     std::ios::sync_with_stdio(false);
+#ifdef _WIN32
+    // Lines end in "\n" on Windows too, so a script reads the same bytes on every platform.
+    _setmode(_fileno(stdout), _O_BINARY);
+#endif
     const std::vector<std::string_view> args(argv + 1, argv + argc);
     for (std::string_view arg : args) {
         if (arg == "--help") {
