@@ -124,7 +124,21 @@ bool mainFrm::create(HINSTANCE instance) {
 void mainFrm::show() const noexcept { ShowWindow(dialog_, SW_SHOWNORMAL); }
 
 bool mainFrm::handleDialogMessage(MSG& message) const noexcept {
-    return dialog_ != nullptr && IsDialogMessageW(dialog_, &message) != FALSE;
+    if (dialog_ == nullptr) {
+        return false;
+    }
+    // Enter presses the focused button, however it got the focus; the dialog manager would
+    // press the button it last moved the focus to, which is not the one last clicked.
+    if (message.message == WM_KEYDOWN && message.wParam == VK_RETURN) {
+        HWND focus = GetFocus();
+        const int id = GetDlgCtrlID(focus);
+        if (GetParent(focus) == dialog_ && id != kDisplayId) {
+            SendMessageW(dialog_, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+                         reinterpret_cast<LPARAM>(focus));
+            return true;
+        }
+    }
+    return IsDialogMessageW(dialog_, &message) != FALSE;
 }
 
 INT_PTR CALLBACK mainFrm::dialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -148,6 +162,9 @@ INT_PTR mainFrm::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         const int id = LOWORD(wParam);
         const int first = buttonId(Button::cmdZero);
         if (HIWORD(wParam) == BN_CLICKED && id >= first && id < first + int{kButtonCount}) {
+            // A clicked button keeps the focus through the dialog manager, which moves the
+            // default button's border to it as the Tab key does.
+            SendMessageW(dialog_, WM_NEXTDLGCTL, static_cast<WPARAM>(lParam), TRUE);
             press(static_cast<Button>(id - first));
         }
         // Anything else, IDCANCEL from Escape among them, does nothing: there is no cancel
