@@ -4,7 +4,7 @@
 set(QUORVANE_WINE_FOUND OFF)
 if(CMAKE_CROSSCOMPILING AND WIN32 AND NOT CMAKE_CROSSCOMPILING_EMULATOR)
   # Debian's wine64 puts its loader outside PATH; `wine` (package wine) finds it too.
-  find_program(QUORVANE_WINE NAMES wine64 wine PATHS /usr/lib/wine NO_CACHE)
+  find_program(QUORVANE_WINE NAMES wine64 wine PATHS /usr/lib/wine)
   find_program(QUORVANE_WINESERVER NAMES wineserver64 wineserver PATHS /usr/lib/wine)
   if(QUORVANE_WINE AND QUORVANE_WINESERVER)
     set(QUORVANE_WINEPREFIX ${CMAKE_BINARY_DIR}/wineprefix)

@@ -308,7 +308,18 @@ def check_close(session):
     check(status == 0, f"the program ended with status {status}")
 
 
+def end_wineserver(args):
+    """Ends the wineserver of the build's Wine prefix, and what still runs under it."""
+    env = dict(os.environ, WINEPREFIX=args.prefix)
+    subprocess.run([args.wineserver, "-k"], env=env, stderr=subprocess.DEVNULL, timeout=30)
+    subprocess.run([args.wineserver, "-w"], env=env, stderr=subprocess.DEVNULL, timeout=30)
+
+
 def window_checks(args):
+    # A wineserver that earlier programs started without a display would give the window none.
+    # The first run of the wrapper also makes the Wine prefix, without a display.
+    subprocess.run([args.wine, args.probe], stdout=subprocess.DEVNULL, timeout=120)
+    end_wineserver(args)
     with harness.private_x_server() as display, window_manager(display):
         session = Session(args, display)
         try:
@@ -325,10 +336,11 @@ def window_checks(args):
             check(session.text() == "", f"a new run starts with {session.text()!r}")
         finally:
             session.stop()
+            end_wineserver(args)
 
 
 def file_checks(args):
-    env = dict(os.environ, DISPLAY="")
+    env = {k: v for k, v in os.environ.items() if k != "DISPLAY"}
     out = subprocess.run([args.wine, args.probe, "file", args.program], env=env,
                          capture_output=True, text=True, timeout=60)
     check(out.returncode == 0, f"the probe cannot open {args.program}: status {out.returncode}")
@@ -347,7 +359,7 @@ def file_checks(args):
 def main():
     parser = argparse.ArgumentParser(description=__doc__,
                                      formatter_class=argparse.RawDescriptionHelpFormatter)
-    for option in ("--wine", "--probe", "--program", "--work"):
+    for option in ("--wine", "--probe", "--program", "--work", "--wineserver", "--prefix"):
         parser.add_argument(option, required=True)
     parser.add_argument("what", choices=("window", "file"))
     args = parser.parse_args()
