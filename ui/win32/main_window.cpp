@@ -37,16 +37,20 @@ int toPixels(int twips, UINT dpi) { return MulDiv(twips, static_cast<int>(dpi), 
 // An in-memory dialog template with no items: the caption and the frame. The controls are
 // created in pixels from the layout table, so the template's dialog units play no part.
 std::vector<WORD> dialogTemplate(const std::wstring& caption) {
-    std::vector<WORD> words;
-    const auto dword = [&words](DWORD value) {
-        words.push_back(LOWORD(value));
-        words.push_back(HIWORD(value));
-    };
-    dword(kWindowStyle);
-    dword(kWindowExStyle);
-    words.insert(words.end(), {0, 0, 0, 0, 0}); // no items; x, y, cx, cy set later
-    words.insert(words.end(), {0, 0});          // no menu, the dialog class
-    words.insert(words.end(), caption.begin(), caption.end());
+    std::vector<WORD> words{LOWORD(kWindowStyle),
+                            HIWORD(kWindowStyle),
+                            LOWORD(kWindowExStyle),
+                            HIWORD(kWindowExStyle),
+                            0,
+                            0,
+                            0,
+                            0,
+                            0, // no items; x, y, cx, cy set later
+                            0,
+                            0}; // no menu, the dialog class
+    for (wchar_t c : caption) {
+        words.push_back(static_cast<WORD>(c));
+    }
     words.push_back(0);
     return words;
 }
