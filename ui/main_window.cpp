@@ -90,7 +90,8 @@ void mainFrm::buildDisplay() {
     txtRes_->setGeometry(toPixels(kDisplayRect));
     txtRes_->setFont(displayFont());
     txtRes_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    txtRes_->setMaxLength(kDisplayMaxLength);
+    // The engine's display cuts every text to this length; the box shows all of it.
+    txtRes_->setMaxLength(static_cast<int>(DisplayText::kMaxLength));
     txtRes_->setReadOnly(true);
     txtRes_->setEnabled(false);
     // Disabled, it never takes the focus anyway; saying so keeps screen readers from offering it.

@@ -155,14 +155,24 @@ enum Field : unsigned {
     kMemory = 1u << 8,
 };
 
+// Every button has its case, with no default, so that a new button does not compile until it has
+// its own.
 unsigned fieldsWritten(Button b) {
     using enum Button;
     constexpr unsigned kOperatorFields =
         kDisplay | kNewEntry | kFirst | kSecond | kOperator | kPending | kNext;
-    if (isDigitButton(b)) {
-        return kDisplay | kNewEntry;
-    }
     switch (b) {
+    case cmdZero:
+    case cmdOne:
+    case cmdTwo:
+    case cmdThree:
+    case cmdFour:
+    case cmdFive:
+    case cmdSix:
+    case cmdSeven:
+    case cmdEight:
+    case cmdNine:
+        return kDisplay | kNewEntry;
     case cmdDot:
     case cmdBackspace:
     case cmdPlusminus:
@@ -184,9 +194,19 @@ unsigned fieldsWritten(Button b) {
     case cmdMplus:
     case cmdMminus:
         return kDisplay | kNewEntry | kMemory;
-    default:
-        return kDisplay | kNewEntry; // MR, 1/x, Show Hex and the functions of the value
+    case cmdMemrecall:
+    case cmdOnebyx:
+    case cmdShowHex:
+    case cmdSqrt:
+    case cmdSqr:
+    case cmdXpow3:
+    case cmdFactorial:
+    case cmdSin:
+    case cmdCos:
+    case cmdTan:
+        return kDisplay | kNewEntry;
     }
+    return 0;
 }
 
 // Keeps the first violation; later ones are usually its consequences.
@@ -607,6 +627,7 @@ std::string checkPress(const Snapshot& before, Button b, const Snapshot& after) 
     }
     Report r;
     checkFrame(r, before, b, after);
+    // One case per button and no default: a new button does not compile until it has its checks.
     switch (b) {
     case cmdCac:
         r.expect(after.display.empty() && after.state.flgNewEntry == Boolean::False &&
@@ -640,7 +661,18 @@ std::string checkPress(const Snapshot& before, Button b, const Snapshot& after) 
     case cmdTan:
         checkValueFunctions(r, before, b, after);
         break;
-    default:
+    case cmdZero:
+    case cmdOne:
+    case cmdTwo:
+    case cmdThree:
+    case cmdFour:
+    case cmdFive:
+    case cmdSix:
+    case cmdSeven:
+    case cmdEight:
+    case cmdNine:
+    case cmdDot:
+    case cmdBackspace:
         checkEntry(r, before, b, after);
         break;
     }

@@ -46,7 +46,6 @@ inline constexpr int kClientTop = 1650;
 inline constexpr std::string_view kDisplayName = "txtRes";
 inline constexpr std::string_view kDisplayAccessibleName = "Display";
 inline constexpr TwipsRect kDisplayRect{120, 120, 2895, 355};
-inline constexpr int kDisplayMaxLength = 25;
 inline constexpr std::string_view kDisplayFontFamily = "MS Sans Serif";
 inline constexpr double kDisplayFontPoints = 8.25;
 
