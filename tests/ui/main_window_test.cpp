@@ -69,6 +69,17 @@ constexpr std::array<ExpectedControl, quorvane::kButtonCount> kExpectedButtons{{
     {"cmdTan", "Tan", "Tangent", 2520, 3480, 495, 375},
 }};
 
+// A row left out would be all zeros.
+constexpr bool everyButtonHasARow() {
+    for (const ExpectedControl& c : kExpectedButtons) {
+        if (c.name == nullptr) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(everyButtonHasARow(), "every button needs its row");
+
 // The Tab order, first to last.
 const QStringList kFocusOrder{
     "cmdZero",      "cmdOne",       "cmdTwo",     "cmdThree",  "cmdFour",      "cmdFive",
