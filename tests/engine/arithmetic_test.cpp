@@ -59,6 +59,9 @@ TEST(Arithmetic, FinalDisplays) {
         {". 0 0 0 0 1 +", "1E-05"},
         {". 0 0 0 1 +", "0.0001"},
         {"1 . 5 / 1 0 0 0 0 0 =", "1.5E-05"},
+        {"1 0 x^y 1 0 +/- =", "1E-10"}, // two exponent digits up to 99, three from 100
+        {"1 0 x^y 9 9 +/- =", "1E-99"},
+        {"1 0 x^y 1 0 0 +/- =", "1E-100"},
         {"9 9 9 9 9 9 9 9 9 9 9 9 9 9 9 + 1 =", "1E+15"},
         // Division by zero.
         {"8 / 0 =", "Division by zero!"},
