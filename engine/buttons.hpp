@@ -20,6 +20,7 @@ enum class Button {
 };
 // clang-format on
 
+// Counts to the last enumerator: a new button goes last and takes its place here.
 inline constexpr std::size_t kButtonCount = static_cast<std::size_t>(Button::cmdTan) + 1;
 
 // Whether a table of rows with a `button` field has one row per button, in the order of the enum,

@@ -80,7 +80,8 @@ mainFrm::mainFrm(QWidget* parent)
     create();
     applyFixedFrameHints(*this);
 
-    load();
+    // calculator_ ran its start-up as the window was created, before it is first shown.
+    showDisplay();
 }
 
 void mainFrm::buildDisplay() {
@@ -125,15 +126,13 @@ void mainFrm::buildButtons() {
     byFocus[1]->setFocus(Qt::OtherFocusReason);
 }
 
-// The window's Load: the engine's start-up, before the window is first shown.
-void mainFrm::load() {
-    calculator_.load();
+void mainFrm::showDisplay() {
     txtRes_->setText(QString::fromStdString(calculator_.displayText().str()));
 }
 
 void mainFrm::press(Button button) {
     calculator_.click(button);
-    txtRes_->setText(QString::fromStdString(calculator_.displayText().str()));
+    showDisplay();
 }
 
 // There is no cancel button: Escape leaves the window open. Every other key goes to the dialog.

@@ -107,7 +107,7 @@ TEST(Percent, KeySequences) {
 }
 
 TEST(Percent, ComputesFromTheKeptFirstOperandAfterClear) {
-    Calculator calculator = started();
+    Calculator calculator;
     pressAll(calculator, "5 0 x C/AC 1 0 %");
     EXPECT_EQ(calculator.displayText().str(), "5");
     EXPECT_EQ(calculator.state().flgTimesEntered, Boolean::False);
@@ -115,7 +115,7 @@ TEST(Percent, ComputesFromTheKeptFirstOperandAfterClear) {
 }
 
 TEST(Arithmetic, OperatorButtonsWriteTheirFields) {
-    Calculator calculator = started();
+    Calculator calculator;
     pressAll(calculator, "1 2 . x");
     const CalculatorState& s = calculator.state();
     EXPECT_EQ(s.varFirstOperand, Variant::text("12")); // normalised before it is taken
@@ -150,7 +150,7 @@ TEST(Arithmetic, ADisplayBeyondTheDoubleRangeShowsTheMessageAndChangesNothingEls
     const std::string huge = repeated("1", 16) + "+/- 9 9 9 9";
     EXPECT_EQ(finalDisplay(huge), "-1.11111111111111E+159999");
     for (const char* button : {"+", "-", "x", "/", "x^y", "=", "%"}) {
-        Calculator calculator = started();
+        Calculator calculator;
         pressAll(calculator, "7 x 2 = 3 x " + huge);
         const CalculatorState before = calculator.state();
         pressAll(calculator, button);

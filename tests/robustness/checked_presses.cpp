@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <exception>
 #include <string>
 #include <vector>
 
@@ -33,10 +32,6 @@ void runCheckedPresses(std::span<const std::uint8_t> bytes) {
     done.reserve(presses.size());
 
     Calculator calculator;
-    if (std::string problem = checkCreated(snapshot(calculator)); !problem.empty()) {
-        report(done, "", calculator.displayText().str(), problem);
-    }
-    calculator.load();
     Snapshot before = snapshot(calculator);
     if (std::string problem = checkStarted(before); !problem.empty()) {
         report(done, "", before.display, problem);
@@ -44,15 +39,7 @@ void runCheckedPresses(std::span<const std::uint8_t> bytes) {
 
     for (Button button : presses) {
         done.push_back(button);
-        try {
-            calculator.click(button);
-        } catch (const std::exception& e) {
-            report(done, before.display, calculator.displayText().str(),
-                   std::string("an exception escaped the press: ") + e.what());
-        } catch (...) {
-            report(done, before.display, calculator.displayText().str(),
-                   "an exception escaped the press");
-        }
+        calculator.click(button);
         Snapshot after = snapshot(calculator);
         if (std::string problem = checkPress(before, button, after); !problem.empty()) {
             report(done, before.display, after.display, problem);

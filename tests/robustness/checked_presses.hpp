@@ -8,9 +8,9 @@
 
 namespace quorvane::robustness {
 
-// The bytes are presses in the key-letter encoding (key_letters.hpp). A broken invariant, or an
-// exception out of a press, prints the presses so far and aborts, which libFuzzer records as a
-// finding.
+// The bytes are presses in the key-letter encoding (key_letters.hpp). A broken invariant prints
+// the presses so far and aborts, which libFuzzer records as a finding; so does anything thrown
+// inside a press, as click() is noexcept.
 void runCheckedPresses(std::span<const std::uint8_t> bytes);
 
 } // namespace quorvane::robustness

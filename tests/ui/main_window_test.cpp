@@ -112,7 +112,7 @@ private slots:
     void buttons();
     void onlyTheThirtyFourControls();
     void everyControlHasASpokenName();
-    void loadRunsBeforeTheWindowIsShown();
+    void startUpRunsBeforeTheWindowIsShown();
     void focusStartsOnZero();
     void tabVisitsEveryButtonInOrder();
     void shiftTabGoesBackwards();
@@ -282,7 +282,7 @@ void MainWindowTest::everyControlHasASpokenName() {
 
 // The engine's start-up (memory = 0) has run as soon as the window exists: "MR" on a window that
 // was never shown recalls 0, where a memory that was never set would show nothing.
-void MainWindowTest::loadRunsBeforeTheWindowIsShown() {
+void MainWindowTest::startUpRunsBeforeTheWindowIsShown() {
     quorvane::ui::mainFrm hidden;
     QVERIFY(!hidden.isVisible());
     hidden.findChild<QPushButton*>("cmdMemrecall")->click();
