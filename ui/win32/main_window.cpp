@@ -151,7 +151,8 @@ INT_PTR CALLBACK mainFrm::dialogProc(HWND dialog, UINT message, WPARAM wParam, L
         SetWindowLongPtrW(dialog, DWLP_USER, lParam);
         window->dialog_ = dialog;
         window->buildControls();
-        window->load();
+        // calculator_ ran its start-up as the window was created, before it is first shown.
+        window->showDisplayText();
         // True: the dialog manager puts the focus on the first control that takes it, cmdZero
         // (the display is disabled).
         return TRUE;
@@ -208,7 +209,7 @@ void mainFrm::buildControls() {
         WS_EX_CLIENTEDGE, L"EDIT", L"",
         WS_CHILD | WS_VISIBLE | WS_DISABLED | ES_RIGHT | ES_READONLY | ES_AUTOHSCROLL, 0, 0, 0, 0,
         dialog_, reinterpret_cast<HMENU>(INT_PTR{kDisplayId}), instance_, nullptr);
-    SendMessageW(txtRes_, EM_SETLIMITTEXT, ui::kDisplayMaxLength, 0);
+    SendMessageW(txtRes_, EM_SETLIMITTEXT, DisplayText::kMaxLength, 0);
     SetWindowSubclass(txtRes_, &mainFrm::displayProc, kDisplaySubclass,
                       reinterpret_cast<DWORD_PTR>(this));
 
@@ -279,12 +280,6 @@ void mainFrm::setIcons() {
                        GetSystemMetrics(size.width), GetSystemMetrics(size.height), LR_SHARED);
         SendMessageW(dialog_, WM_SETICON, size.which, reinterpret_cast<LPARAM>(icon));
     }
-}
-
-// The engine's start-up, as the window loads, before it is first shown.
-void mainFrm::load() {
-    calculator_.load();
-    showDisplayText();
 }
 
 void mainFrm::press(Button button) {

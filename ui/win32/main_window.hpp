@@ -24,8 +24,8 @@ public:
     mainFrm& operator=(const mainFrm&) = delete;
     ~mainFrm();
 
-    // Creates the window and its 34 controls and runs the engine's start-up; the window is not
-    // shown yet. False when Windows refuses a window.
+    // Creates the window and its 34 controls; the window is not shown yet. False when Windows
+    // refuses a window.
     bool create(HINSTANCE instance);
     void show() const noexcept;
 
@@ -42,7 +42,6 @@ private:
     void placeControls(UINT dpi);
     void makeFonts(UINT dpi);
     void setIcons();
-    void load();
     void press(Button button);
     void showDisplayText();
     void paintDisplay() const;
