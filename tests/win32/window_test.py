@@ -8,7 +8,8 @@ window: the window as Windows sees it, read by the probe helper from inside Wind
         (no task-bar entry, no resizing or maximising, the icon); then real input from outside
         with xdotool: the keyboard (Tab, Shift+Tab, Enter, Space, Escape, typed keys), a table of
         click sequences with the display read back after each press, the display's contrast on
-        a screenshot, and closing with Alt+F4, which ends the program with status 0.
+        a screenshot, and closing with Alt+F4, which ends the program with status 0; then the
+        rectangles again at 144 dpi.
 file:   the program file's icon images and version record, read back with LoadLibraryEx,
         FindResource and GetFileVersionInfo.
 """
@@ -87,6 +88,8 @@ CLICKS = [
     ("1 . 5 Backspace +/-", ["1", "1.", "1.5", "1.", "-1"]),
 ]
 
+DPI_KEY = r"HKCU\Control Panel\Desktop"
+
 WS_CAPTION, WS_SYSMENU, WS_THICKFRAME = 0x00C00000, 0x00080000, 0x00040000
 WS_MINIMIZEBOX, WS_MAXIMIZEBOX, WS_POPUP = 0x00020000, 0x00010000, 0x80000000
 WS_DISABLED, WS_TABSTOP, WS_VISIBLE = 0x08000000, 0x00010000, 0x10000000
@@ -95,8 +98,13 @@ ES_RIGHT, ES_MULTILINE = 0x0002, 0x0004
 BS_TYPEMASK, BS_PUSHBUTTON, BS_DEFPUSHBUTTON = 0x0F, 0x0, 0x1
 
 
-def pixels(twips):
-    return (twips + 7) // 15  # 96 dpi: 15 twips to the pixel, to the nearest
+def pixels(twips, dpi=96):
+    """Twips on a screen of this dpi, to the nearest pixel: at 96 dpi 15 twips make one."""
+    return (twips * dpi + 720) // 1440
+
+
+def pixel_rect(left, top, width, height, dpi=96):
+    return tuple(pixels(v, dpi) for v in (left, top, width, height))
 
 
 class Session:
@@ -186,8 +194,7 @@ def check_frame(session):
     check(w["owner"] == "hidden", f"owner: {w['owner']}")
     check(not exstyle & WS_EX_APPWINDOW, f"extended style {exstyle:#x} asks for a task-bar button")
     check(w["dpi"] == "96", f"dpi {w['dpi']}")
-    client = tuple(int(v) for v in w["client"])
-    check(client == (292, 110, 209, 266), f"client area {client}, expected 292, 110, 209 x 266")
+    check_client_area(session, 96)
     check(int(w["default"]) == BUTTON_IDS["cmdEqual"], f"default button id {w['default']}")
 
     # What the window manager is told.
@@ -203,12 +210,21 @@ def check_frame(session):
     check({("16", "16"), ("32", "32")} <= sizes, f"window icons {sorted(sizes)}")
 
 
-def check_controls(session):
+def check_client_area(session, dpi):
+    client = tuple(int(v) for v in session.window["client"])
+    want = pixel_rect(4380, 1650, 3135, 3990, dpi)
+    check(client == want, f"client area at {dpi} dpi: {client}, expected {want}")
+    if dpi == 96:
+        check(want == (292, 110, 209, 266), f"96 dpi is 292, 110, 209 x 266, not {want}")
+
+
+def check_controls(session, dpi=96):
     controls = session.window["controls"]
     check(len(controls) == 34, f"{len(controls)} controls, expected 34")
     display, buttons = controls[0], controls[1:]
     check(display["id"] == DISPLAY_ID and display["cls"] == "Edit", f"first control {display}")
-    check(display["rect"] == (8, 8, 193, 24), f"display at {display['rect']}")
+    want = pixel_rect(120, 120, 2895, 355, dpi)
+    check(display["rect"] == want, f"display at {display['rect']}, expected {want}")
     check(display["style"] & WS_DISABLED and display["style"] & ES_RIGHT
           and not display["style"] & ES_MULTILINE, f"display style {display['style']:#x}")
     check(display["exstyle"] & WS_EX_CLIENTEDGE, "the display has no sunken border")
@@ -222,8 +238,8 @@ def check_controls(session):
         caption, left, top, width, height, _ = LAYOUT[name]
         check(button["cls"] == "Button", f"{name}: class {button['cls']}")
         check(button["text"] == caption, f"{name}: caption {button['text']!r}, expected {caption!r}")
-        rect = (pixels(left), pixels(top), pixels(width), pixels(height))
-        check(button["rect"] == rect, f"{name}: at {button['rect']}, expected {rect}")
+        rect = pixel_rect(left, top, width, height, dpi)
+        check(button["rect"] == rect, f"{name}: at {button['rect']}, expected {rect} ({dpi} dpi)")
         style = button["style"]
         check(style & WS_TABSTOP and style & WS_VISIBLE and not style & WS_DISABLED,
               f"{name}: style {style:#x}")
@@ -315,10 +331,34 @@ def end_wineserver(args):
     subprocess.run([args.wineserver, "-w"], env=env, stderr=subprocess.DEVNULL, timeout=30)
 
 
+def check_dpi(args, session):
+    """At 144 dpi (Wine's LogPixels) every rectangle is the same twips in larger pixels."""
+    end_wineserver(args)
+    subprocess.run([args.wine, "reg", "add", DPI_KEY, "/v", "LogPixels", "/t", "REG_DWORD",
+                    "/d", "144", "/f"], capture_output=True, check=True, timeout=60)
+    try:
+        end_wineserver(args)
+        session.start()
+        check(session.window["dpi"] == "144", f"dpi {session.window['dpi']}, expected 144")
+        check_client_area(session, 144)
+        check_controls(session, 144)
+        session.stop()
+    finally:
+        end_wineserver(args)
+        default_dpi(args)
+        end_wineserver(args)
+
+
+def default_dpi(args):
+    subprocess.run([args.wine, "reg", "delete", DPI_KEY, "/v", "LogPixels", "/f"],
+                   capture_output=True, timeout=60)
+
+
 def window_checks(args):
     # A wineserver that earlier programs started without a display would give the window none.
-    # The first run of the wrapper also makes the Wine prefix, without a display.
-    subprocess.run([args.wine, args.probe], stdout=subprocess.DEVNULL, timeout=120)
+    # The first run of the wrapper also makes the Wine prefix, without a display; a check cut
+    # short at 144 dpi is undone.
+    default_dpi(args)
     end_wineserver(args)
     with harness.private_x_server() as display, window_manager(display):
         session = Session(args, display)
@@ -334,6 +374,8 @@ def window_checks(args):
             # The next run starts afresh.
             session.start()
             check(session.text() == "", f"a new run starts with {session.text()!r}")
+            session.stop()
+            check_dpi(args, session)
         finally:
             session.stop()
             end_wineserver(args)
