@@ -202,9 +202,10 @@ def check_frame(session):
     state = atoms(session.display, x, "_NET_WM_STATE")
     check("_NET_WM_STATE_SKIP_TASKBAR" in state, f"_NET_WM_STATE {state}")
     allowed = atoms(session.display, x, "_NET_WM_ALLOWED_ACTIONS")
-    check("_NET_WM_ACTION_CLOSE" in allowed and "_NET_WM_ACTION_MOVE" in allowed, f"allowed {allowed}")
-    check(not allowed & {"_NET_WM_ACTION_RESIZE", "_NET_WM_ACTION_MAXIMIZE_HORZ",
-                         "_NET_WM_ACTION_MAXIMIZE_VERT"}, f"resizing or maximising allowed: {allowed}")
+    check({"_NET_WM_ACTION_CLOSE", "_NET_WM_ACTION_MOVE"} <= allowed, f"allowed {allowed}")
+    refused = {"_NET_WM_ACTION_RESIZE", "_NET_WM_ACTION_MAXIMIZE_HORZ",
+               "_NET_WM_ACTION_MAXIMIZE_VERT"}
+    check(not allowed & refused, f"resizing or maximising allowed: {allowed}")
     icons = harness.x_tool(session.display, "xprop", "-id", x, "-notype", "_NET_WM_ICON") or ""
     sizes = set(re.findall(r"Icon \((\d+) x (\d+)\)", icons))
     check({("16", "16"), ("32", "32")} <= sizes, f"window icons {sorted(sizes)}")
@@ -237,7 +238,7 @@ def check_controls(session, dpi=96):
         name = order[buttons.index(button)]
         caption, left, top, width, height, _ = LAYOUT[name]
         check(button["cls"] == "Button", f"{name}: class {button['cls']}")
-        check(button["text"] == caption, f"{name}: caption {button['text']!r}, expected {caption!r}")
+        check(button["text"] == caption, f"{name}: caption {button['text']!r}, not {caption!r}")
         rect = pixel_rect(left, top, width, height, dpi)
         check(button["rect"] == rect, f"{name}: at {button['rect']}, expected {rect} ({dpi} dpi)")
         style = button["style"]
@@ -299,8 +300,9 @@ def check_contrast(session, shot):
     subprocess.run(["import", "-display", session.display, "-window", "root", shot], check=True,
                    timeout=30)
     crop = f"{width - 4}x{height - 4}+{x0 + left + 2}+{y0 + top + 2}"
-    histogram = subprocess.run(["convert", shot, "-crop", crop, "-format", "%c", "histogram:info:-"],
-                               capture_output=True, text=True, check=True).stdout
+    histogram = subprocess.run(
+        ["convert", shot, "-crop", crop, "-format", "%c", "histogram:info:-"],
+        capture_output=True, text=True, check=True).stdout
     colours = [(int(m[0]), (int(m[1]), int(m[2]), int(m[3])))
                for m in re.findall(r"^\s*(\d+):\s*\(\s*(\d+),\s*(\d+),\s*(\d+)", histogram, re.M)]
     check(len(colours) >= 2, f"the display shows no text: {histogram!r}")
