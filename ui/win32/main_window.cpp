@@ -2,6 +2,8 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,17 +39,13 @@ int toPixels(int twips, UINT dpi) { return MulDiv(twips, static_cast<int>(dpi), 
 // An in-memory dialog template with no items: the caption and the frame. The controls are
 // created in pixels from the layout table, so the template's dialog units play no part.
 std::vector<WORD> dialogTemplate(const std::wstring& caption) {
-    std::vector<WORD> words{LOWORD(kWindowStyle),
-                            HIWORD(kWindowStyle),
-                            LOWORD(kWindowExStyle),
-                            HIWORD(kWindowExStyle),
-                            0,
-                            0,
-                            0,
-                            0,
-                            0, // no items; x, y, cx, cy set later
-                            0,
-                            0}; // no menu, the dialog class
+    // The header (style, extended style, no items, x, y, cx, cy set later), no menu, the dialog
+    // class, then the caption.
+    // clang-format off
+    std::vector<WORD> words{LOWORD(kWindowStyle), HIWORD(kWindowStyle),
+                            LOWORD(kWindowExStyle), HIWORD(kWindowExStyle),
+                            0, 0, 0, 0, 0, 0, 0};
+    // clang-format on
     for (wchar_t c : caption) {
         words.push_back(static_cast<WORD>(c));
     }
@@ -57,9 +55,9 @@ std::vector<WORD> dialogTemplate(const std::wstring& caption) {
 
 // A font of the classic dialog family where Windows has it; otherwise the face Windows itself
 // uses for message boxes, at the same size and weight.
-HFONT dialogFont(std::string_view family, int tenthsOfPoints, LONG weight, UINT dpi) {
+HFONT dialogFont(std::string_view family, int hundredthsOfPoints, LONG weight, UINT dpi) {
     LOGFONTW font{};
-    font.lfHeight = -MulDiv(tenthsOfPoints, static_cast<int>(dpi), 720);
+    font.lfHeight = -MulDiv(hundredthsOfPoints, static_cast<int>(dpi), 7200);
     font.lfWeight = weight;
     font.lfCharSet = ANSI_CHARSET;
     font.lfQuality = DEFAULT_QUALITY;
@@ -258,8 +256,8 @@ void mainFrm::makeFonts(UINT dpi) {
         }
     }
     displayFont_ = dialogFont(ui::kDisplayFontFamily,
-                              static_cast<int>(ui::kDisplayFontPoints * 10 + 0.5), FW_BOLD, dpi);
-    buttonFont_ = dialogFont(ui::kDisplayFontFamily, 80, FW_NORMAL, dpi);
+                              static_cast<int>(ui::kDisplayFontPoints * 100 + 0.5), FW_BOLD, dpi);
+    buttonFont_ = dialogFont(ui::kDisplayFontFamily, 800, FW_NORMAL, dpi);
     SendMessageW(txtRes_, WM_SETFONT, reinterpret_cast<WPARAM>(displayFont_), TRUE);
     for (HWND button : buttons_) {
         SendMessageW(button, WM_SETFONT, reinterpret_cast<WPARAM>(buttonFont_), TRUE);
