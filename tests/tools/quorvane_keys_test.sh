@@ -50,8 +50,11 @@ check "button names are exact" 2 "" '"sin"' -- "$keys" sin
 check "help" 0 "" '' -- bash -c "\"$keys\" --help | grep -q '^usage: quorvane-keys' && \"$keys\" --help | grep -q 'Show Hex'"
 check "standard input, blank lines skipped" 0 "$(lines 9 9 1 16 4 13)"$'\n' '' \
     -- bash -c "printf '9\n+\n\n1\n6\n  Sqrt \r\n=\n' | \"$keys\""
-check "standard input stops at an unknown press" 2 $'7\n7\n' 'nope' \
+check "standard input stops at an unknown press" 2 $'7\n7\n' '^quorvane-keys: line 3: "nope" names no button' \
     -- bash -c "printf '7\n+\nnope\n8\n' | \"$keys\""
+check "the longest control names from standard input" 0 \
+    "$("$keys" 1 cmdFactorial cmdPlusminus cmdMemrecall cmdBackspace)"$'\n' '' \
+    -- bash -c "printf '1\ncmdFactorial\n  cmdPlusminus\ncmdMemrecall \ncmdBackspace' | \"$keys\""
 check "empty standard input" 0 "" '' -- bash -c "\"$keys\" </dev/null"
 
 echo "quorvane-keys: $passes passed, $failures failed"
