@@ -53,8 +53,8 @@ check "standard input, blank lines skipped" 0 "$(lines 9 9 1 16 4 13)"$'\n' '' \
 check "standard input stops at an unknown press" 2 $'7\n7\n' '^quorvane-keys: line 3: "nope" names no button' \
     -- bash -c "printf '7\n+\nnope\n8\n' | \"$keys\""
 check "the longest control names from standard input" 0 \
-    "$("$keys" 1 cmdFactorial cmdPlusminus cmdMemrecall cmdBackspace)"$'\n' '' \
-    -- bash -c "printf '1\ncmdFactorial\n  cmdPlusminus\ncmdMemrecall \ncmdBackspace' | \"$keys\""
+    "$("$keys" 1 2 cmdBackspace cmdFactorial cmdPlusminus cmdMemrecall)"$'\n' '' \
+    -- bash -c "printf '1\n2\ncmdBackspace\ncmdFactorial\n  cmdPlusminus\ncmdMemrecall \t' | \"$keys\""
 check "empty standard input" 0 "" '' -- bash -c "\"$keys\" </dev/null"
 
 echo "quorvane-keys: $passes passed, $failures failed"
