@@ -1,6 +1,7 @@
 // Reciprocal, change of sign and hexadecimal view. Unlike the functions of the value they share no
-// trap: "1/x" skips a failing step and goes on, "+/-" and "Show Hex" guard their input and leave
-// the display as it was where they cannot convert it.
+// trap: "1/x" shows the arithmetic message where "/" would, "+/-" guards its input and leaves a
+// text that is no number as it is, and "Show Hex" shows "Overflow Error!" for a value that has no
+// hexadecimal view.
 
 #include "calculator.hpp"
 #include "number_text.hpp"
@@ -9,25 +10,21 @@
 
 namespace quorvane {
 
-// Every text whose leading value is 0 shows "Division by zero!". When the leading value lies
-// beyond the double range, every step fails and the display stays; when the reciprocal does,
-// the display keeps the normalised value.
+// Every text whose leading value is 0 shows "Division by zero!". A leading value beyond the
+// double range shows "Overflow error!" as the operators do, and so does a reciprocal beyond it,
+// the text "/" shows for the same quotient: no failure leaves its input looking like the result.
 void Calculator::cmdOnebyxClick() {
-    skipOnFailure([&] {
-        const double v = FloatStatusCheck(LeadingValue(display_) * 1.0);
-        display_ = FormatNumber(v);
-    });
-    bool nonZeroNumber = true; // a failure while testing goes on as if the test held
-    skipOnFailure([&] {
-        const bool nonZero = ParseNumber(display_) != 0.0;
-        const bool numeric = isTrue(IsNumericText(display_));
-        nonZeroNumber = nonZero && numeric;
-    });
-    if (nonZeroNumber) {
-        skipOnFailure(
-            [&] { display_ = FormatNumber(FloatStatusCheck(1.0 / ParseNumber(display_))); });
-    } else {
+    if (!normaliseBeforeOperator()) {
+        return;
+    }
+    // The display now holds a formatted number, which reads back.
+    const auto reciprocal = [&] {
+        display_ = FormatNumber(FloatStatusCheck(1.0 / ParseNumber(display_)));
+    };
+    if (ParseNumber(display_) == 0.0) {
         display_ = kDivisionByZero;
+    } else if (!attempt(reciprocal)) {
+        display_ = kOverflowArithmetic;
     }
     state_.flgNewEntry = Boolean::True;
 }
@@ -42,11 +39,14 @@ void Calculator::cmdPlusminusClick() {
     skipOnFailure([&] { display_ = FormatNumber(FloatStatusCheck(ParseNumber(display_) * -1.0)); });
 }
 
-// A value outside the 64-bit range has no hexadecimal view; the display then stays.
+// A value outside the 64-bit range (after rounding, below -2^63 or at least 2^63) has no
+// hexadecimal view and shows "Overflow Error!"; a display that is no number stays.
 void Calculator::cmdShowHexClick() {
     if (isTrue(IsNumericText(display_))) {
         const double v = LeadingValue(display_);
-        skipOnFailure([&] { display_ = VariantText(HexText(Variant::number(v))); });
+        if (!attempt([&] { display_ = VariantText(HexText(Variant::number(v))); })) {
+            display_ = kOverflowFunction;
+        }
     }
     state_.flgNewEntry = Boolean::True;
 }

@@ -402,14 +402,18 @@ void checkValueFunctions(Report& r, const Snapshot& before, Button b, const Snap
 
     switch (b) {
     case cmdOnebyx:
-        r.expect(is != kOverflowFunction && is != kOverflowArithmetic,
-                 "1/x never shows an overflow message");
+        // A leading value or a reciprocal beyond the double range shows what "/" would.
         if (!leading) {
-            r.expect(is == was, "1/x on an unreadable display should leave it");
-        } else if (ParseNumber(normalised(*leading)) == 0.0) {
+            r.expect(is == kOverflowArithmetic,
+                     "1/x on an unreadable display should show \"Overflow error!\"");
+        } else if (const double v = ParseNumber(normalised(*leading)); v == 0.0) {
             r.expect(is == kDivisionByZero, "1/x of 0 should show \"Division by zero!\"");
+        } else if (const double q = 1.0 / v; std::isfinite(q)) {
+            const std::string expected = FormatNumber(q);
+            r.expect(is == expected, [&] { return "1/x should show " + quoted(expected); });
         } else {
-            r.expect(isCanonicalNumber(is), "1/x should show a formatted number");
+            r.expect(is == kOverflowArithmetic,
+                     "1/x of a reciprocal beyond the double range should show \"Overflow error!\"");
         }
         break;
     case cmdPlusminus:
@@ -422,8 +426,13 @@ void checkValueFunctions(Report& r, const Snapshot& before, Button b, const Snap
         break;
     case cmdShowHex:
         if (number) {
-            r.expect(isHexView(is) || is == was,
-                     "Show Hex should show base-16 digits or leave the display");
+            const double rounded = std::round(*number);
+            if (rounded >= -0x1p63 && rounded < 0x1p63) {
+                r.expect(isHexView(is), "Show Hex should show base-16 digits");
+            } else {
+                r.expect(functionMessage,
+                         "Show Hex of a value beyond 64 bits should show \"Overflow Error!\"");
+            }
         } else {
             r.expect(is == was, "Show Hex on a display that is no number should leave it");
         }
@@ -459,8 +468,12 @@ void checkValueFunctions(Report& r, const Snapshot& before, Button b, const Snap
             r.expect(functionMessage,
                      "a function of a display that is no number should show \"Overflow Error!\"");
         } else if (b == cmdTan) {
-            r.expect(isCanonicalNumber(is) || functionMessage,
-                     "Tan should show a formatted number or \"Overflow Error!\"");
+            if (std::fabs(std::fmod(*number, 180.0)) == 90.0) {
+                r.expect(functionMessage,
+                         "Tan of an odd multiple of 90 should show \"Overflow Error!\"");
+            } else {
+                r.expect(isCanonicalNumber(is), "Tan should show a formatted number");
+            }
         } else {
             r.expect((isCanonicalNumber(is) && std::fabs(ParseNumber(is)) <= 1.0) ||
                          functionMessage,
