@@ -111,6 +111,18 @@ ROWS = [
 ]
 
 
+def feed_once(pipe, data):
+    try:
+        pipe.write(data)
+    except (BrokenPipeError, ValueError, OSError):
+        pass  # the program stopped reading: that is what some rows check
+    finally:
+        try:
+            pipe.close()
+        except OSError:
+            pass
+
+
 def feed_endless(pipe, chunk):
     try:
         while True:
@@ -172,17 +184,18 @@ def run(args, stdin, stdout):
         command = [KEYS, *args]
         if measure or stdin == b"":
             command = ["/usr/bin/time", "-f", "%M", "-o", peak.name, *command]
+        # No thread runs while the child is forked (each row joins its feeder): preexec_fn is
+        # only safe so.
         process = subprocess.Popen(command, stdin=child_stdin, stdout=child_stdout, stderr=err,
-                                   preexec_fn=prepare)
+                                   preexec_fn=prepare if ignore or rlimit or close else None)
         for fd in opened:
             os.close(fd)
         feeder = None
         if isinstance(stdin, bytes):
-            feeder = threading.Thread(target=lambda: (process.stdin.write(stdin), process.stdin.close()))
+            feeder = threading.Thread(target=feed_once, args=(process.stdin, stdin))
         elif isinstance(stdin, Endless):
             feeder = threading.Thread(target=feed_endless, args=(process.stdin, stdin.chunk))
         if feeder:
-            feeder.daemon = True
             feeder.start()
         out = b""
         if process.stdout:
@@ -190,15 +203,14 @@ def run(args, stdin, stdout):
             timer.start()
             out = process.stdout.read()
             timer.cancel()
+            timer.join()
         timer = threading.Timer(TIMEOUT_S, process.kill)
         timer.start()
         process.wait()
         timer.cancel()
-        if process.stdin:
-            try:
-                process.stdin.close()
-            except OSError:
-                pass
+        timer.join()
+        if feeder:
+            feeder.join(TIMEOUT_S)
         if out_file:
             out_file.close()
         err.seek(0)
