@@ -14,9 +14,7 @@ namespace quorvane {
 
 template <class Steps>
 void Calculator::withFunctionTrap(Steps steps) {
-    if (!attempt(steps)) {
-        display_ = kOverflowFunction; // what the display held before is lost
-    }
+    showOnFailure(display_, kOverflowFunction, steps); // what the display held before is lost
     state_.flgNewEntry = Boolean::True;
 }
 

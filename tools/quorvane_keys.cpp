@@ -294,7 +294,6 @@ int main(int argc, char** argv) {
     }
 
     quorvane::Calculator calculator;
-    calculator.load();
     return presses.empty() ? runStandardInput(calculator, out)
                            : runArguments(calculator, presses, out);
 }

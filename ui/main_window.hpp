@@ -28,7 +28,7 @@ protected:
 private:
     void buildDisplay();
     void buildButtons();
-    void load();
+    void showDisplay();
     void press(Button button);
 
     Calculator calculator_;

@@ -87,7 +87,7 @@ TEST(Functions, KeySequences) {
 TEST(Functions, EndTheEntryOnEveryPathAndTouchNothingElse) {
     for (const char* function : {"Sin", "Cos", "Tan", "Sqrt", "Sqr", "x^3", "!"}) {
         for (const char* display : {"", "8", "8 / 0 =", "4 +/-", "9 0"}) {
-            Calculator calculator = started();
+            Calculator calculator;
             pressAll(calculator, std::string("7 x 2 M+ ") + display);
             CalculatorState expected = calculator.state();
             pressAll(calculator, function);

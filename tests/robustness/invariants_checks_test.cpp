@@ -69,7 +69,6 @@ TEST(InvariantChecks, CanonicalNumbers) {
 
 Snapshot after(const char* letters) {
     Calculator calculator;
-    calculator.load();
     for (char c : std::string_view(letters)) {
         calculator.click(*pressForByte(static_cast<std::uint8_t>(c)));
     }

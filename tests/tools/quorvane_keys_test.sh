@@ -53,6 +53,8 @@ check "button names are exact" 2 "" '"sin"' -- "$keys" sin
 check "help" 0 "" '' -- bash -c "\"$keys\" --help | grep -q '^usage: quorvane-keys' && \"$keys\" --help | grep -q 'Show Hex'"
 check "standard input, blank lines skipped" 0 "$(lines 9 9 1 16 4 13)"$'\n' '' \
     -- bash -c "printf '9\n+\n\n1\n6\n  Sqrt \r\n=\n' | \"$keys\""
+check "standard input, tabs around a press trimmed" 0 "$(lines 2 25 19)"$'\n' '' \
+    -- bash -c "printf '\t2\n5\t\n \t Show Hex\t \n' | \"$keys\""
 check "standard input stops at an unknown press" 2 $'7\n7\n' '^quorvane-keys: line 3: "nope" names no button' \
     -- bash -c "printf '7\n+\nnope\n8\n' | \"$keys\""
 check "the longest control names from standard input" 0 \

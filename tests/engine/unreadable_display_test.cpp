@@ -54,7 +54,7 @@ TEST(UnreadableDisplay, EveryButtonOnAHexViewBeyondTheDoubleRange) {
 // nothing else, and the calculator goes on working.
 TEST(UnreadableDisplay, AnOperatorOnTheViewChangesNothingButTheEntry) {
     for (const char* button : {"+", "-", "x", "/", "x^y", "=", "%"}) {
-        Calculator calculator = started();
+        Calculator calculator;
         pressAll(calculator, "7 x 2 = 3 x " + kHexBeyondRange);
         const CalculatorState before = calculator.state();
         pressAll(calculator, button);

@@ -23,8 +23,8 @@ void Calculator::cmdOnebyxClick() {
     };
     if (ParseNumber(display_) == 0.0) {
         display_ = kDivisionByZero;
-    } else if (!attempt(reciprocal)) {
-        display_ = kOverflowArithmetic;
+    } else {
+        showOnFailure(display_, kOverflowArithmetic, reciprocal);
     }
     state_.flgNewEntry = Boolean::True;
 }
@@ -44,9 +44,8 @@ void Calculator::cmdPlusminusClick() {
 void Calculator::cmdShowHexClick() {
     if (isTrue(IsNumericText(display_))) {
         const double v = LeadingValue(display_);
-        if (!attempt([&] { display_ = VariantText(HexText(Variant::number(v))); })) {
-            display_ = kOverflowFunction;
-        }
+        showOnFailure(display_, kOverflowFunction,
+                      [&] { display_ = VariantText(HexText(Variant::number(v))); });
     }
     state_.flgNewEntry = Boolean::True;
 }

@@ -34,7 +34,7 @@ TEST(Reciprocal, KeySequences) {
 }
 
 TEST(Reciprocal, EndsTheEntryEvenOnAMessage) {
-    Calculator calculator = started();
+    Calculator calculator;
     pressAll(calculator, "0 . 1/x");
     EXPECT_EQ(calculator.state().flgNewEntry, Boolean::True);
     pressAll(calculator, "7");
@@ -67,7 +67,7 @@ TEST(ChangeOfSign, KeySequences) {
 }
 
 TEST(ChangeOfSign, LeavesTheEntryFlagAlone) {
-    Calculator calculator = started();
+    Calculator calculator;
     pressAll(calculator, "5 +/-");
     EXPECT_EQ(calculator.state().flgNewEntry, Boolean::False);
     pressAll(calculator, "+ +/-");
@@ -110,17 +110,17 @@ TEST(HexView, KeySequences) {
 }
 
 TEST(HexView, EndsTheEntryEvenWhenNothingChanges) {
-    Calculator calculator = started();
+    Calculator calculator;
     pressAll(calculator, "cmdShowHex");
     EXPECT_EQ(calculator.state().flgNewEntry, Boolean::True);
 }
 
 // Also where they show a message: a view beyond the double range (for 1/x) or beyond 64 bits
 // (for Show Hex).
-TEST(ValueViews, TouchNoOperandOperatorOrMemory) {
+TEST(ReciprocalSignHex, TouchNoOperandOperatorOrMemory) {
     for (const char* button : {"1/x", "+/-", "cmdShowHex"}) {
         for (const char* display : {"4", "1 2 3 9 0 4 cmdShowHex", "2 x^y 6 3 ="}) {
-            Calculator calculator = started();
+            Calculator calculator;
             pressAll(calculator, std::string("7 x 2 M+ 3 + ") + display);
             CalculatorState expected = calculator.state();
             pressAll(calculator, button);
