@@ -9,6 +9,11 @@
 
 #include <unistd.h>
 
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
+
 #include <array>
 #include <cerrno>
 #include <cstddef>
@@ -27,6 +32,24 @@
 #endif
 
 namespace {
+
+// One read(2) or write(2). Windows' C runtime counts in unsigned int and answers in int; a block
+// here is never larger than 64 KiB.
+ssize_t readSome(int fd, char* data, std::size_t size) {
+#ifdef _WIN32
+    return ::_read(fd, data, static_cast<unsigned int>(size));
+#else
+    return ::read(fd, data, size);
+#endif
+}
+
+ssize_t writeSome(int fd, const char* data, std::size_t size) {
+#ifdef _WIN32
+    return ::_write(fd, data, static_cast<unsigned int>(size));
+#else
+    return ::write(fd, data, size);
+#endif
+}
 
 constexpr int kSuccess = 0;
 constexpr int kIoError = 1;
@@ -55,7 +78,7 @@ public:
     bool flush() {
         std::size_t done = 0;
         while (done < used_) {
-            const ssize_t n = ::write(STDOUT_FILENO, buffer_.data() + done, used_ - done);
+            const ssize_t n = writeSome(STDOUT_FILENO, buffer_.data() + done, used_ - done);
             if (n < 0 && errno == EINTR) {
                 continue;
             }
@@ -85,7 +108,7 @@ void tell(std::string_view message) {
     line.push_back('\n');
     std::string_view rest = line;
     while (!rest.empty()) {
-        const ssize_t n = ::write(STDERR_FILENO, rest.data(), rest.size());
+        const ssize_t n = writeSome(STDERR_FILENO, rest.data(), rest.size());
         if (n < 0 && errno == EINTR) {
             continue;
         }
@@ -238,7 +261,7 @@ int runStandardInput(quorvane::Calculator& calculator, Output& out) {
         if (!out.flush()) {
             return writeError(out);
         }
-        const ssize_t n = ::read(STDIN_FILENO, block.data(), block.size());
+        const ssize_t n = readSome(STDIN_FILENO, block.data(), block.size());
         if (n < 0) {
             if (errno == EINTR) {
                 continue;
@@ -271,6 +294,12 @@ int runStandardInput(quorvane::Calculator& calculator, Output& out) {
 } // namespace
 
 int main(int argc, char** argv) {
+#ifdef _WIN32
+    // Windows reads and writes the same bytes as everywhere else: no CR added or taken.
+    for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+        _setmode(fd, _O_BINARY);
+    }
+#endif
     Output out;
     std::vector<std::string_view> presses;
     bool optionsEnded = false;

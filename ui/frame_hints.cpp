@@ -1,12 +1,16 @@
 #include "frame_hints.hpp"
 
+#include <QGuiApplication>
+#include <QWidget>
+
+// Only an X11 window manager reads these hints; elsewhere there is nothing to set.
+#if defined(QUORVANE_X11) && QT_CONFIG(xcb)
+
 #include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
-#include <QGuiApplication>
-#include <QWidget>
 #include <xcb/xcb.h>
 
 namespace quorvane::ui {
@@ -97,3 +101,13 @@ void applyFixedFrameHints(QWidget& window) {
 }
 
 } // namespace quorvane::ui
+
+#else
+
+namespace quorvane::ui {
+
+void applyFixedFrameHints(QWidget&) {}
+
+} // namespace quorvane::ui
+
+#endif

@@ -11,7 +11,8 @@ namespace quorvane::ui {
 //
 // Call it after the native window exists and before it is first shown: a window manager reads
 // these when the window is mapped, and Qt keeps the state it finds on the window. On other
-// platforms (offscreen, Wayland) it does nothing.
+// platforms (offscreen, Wayland) it does nothing, and a build for a system without X11 compiles it
+// to nothing.
 void applyFixedFrameHints(QWidget& window);
 
 } // namespace quorvane::ui

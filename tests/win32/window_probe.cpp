@@ -1,0 +1,208 @@
+// Reads the calculator's window and program file from inside Windows, through Windows' own API,
+// for the checks in window_test.py. Tab-separated lines on standard output:
+//
+//   window-probe window    the window, then each control in Tab order
+//   window-probe text      the display's text
+//   window-probe focus     the dialog-item id of the control with the keyboard focus
+//   window-probe file EXE  the icon images and the version record of a program file
+//
+// Exit status 1 when the window or the file is not there.
+
+#include <windows.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "control_ids.hpp"
+
+namespace {
+
+constexpr std::wstring_view kCaption = L"Quorvane - v4.0.0";
+constexpr std::wstring_view kDialogClass = L"#32770";
+
+// Windows' text as UTF-8, so that the checks read it as they read quorvane-keys.
+std::string narrow(std::wstring_view text) {
+    if (text.empty()) {
+        return {};
+    }
+    const int size = static_cast<int>(text.size());
+    std::string out(static_cast<std::size_t>(WideCharToMultiByte(CP_UTF8, 0, text.data(), size,
+                                                                 nullptr, 0, nullptr, nullptr)),
+                    '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.data(), size, out.data(), static_cast<int>(out.size()),
+                        nullptr, nullptr);
+    return out;
+}
+
+// WM_GETTEXT rather than GetWindowText, which reads no control of another program.
+std::wstring windowText(HWND window) {
+    DWORD_PTR length = 0;
+    SendMessageTimeoutW(window, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 5000, &length);
+    std::wstring text(length + 1, L'\0');
+    DWORD_PTR copied = 0;
+    SendMessageTimeoutW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()),
+                        SMTO_ABORTIFHUNG, 5000, &copied);
+    text.resize(copied);
+    return text;
+}
+
+std::string className(HWND window) {
+    std::wstring name(256, L'\0');
+    name.resize(static_cast<std::size_t>(GetClassNameW(window, name.data(), 256)));
+    return narrow(name);
+}
+
+HWND findWindow() {
+    return FindWindowW(std::wstring(kDialogClass).c_str(), std::wstring(kCaption).c_str());
+}
+
+unsigned long style(HWND window, int which) {
+    return static_cast<unsigned long>(GetWindowLongPtrW(window, which));
+}
+
+int printWindow(HWND dialog) {
+    RECT client{};
+    GetClientRect(dialog, &client);
+    POINT origin{0, 0};
+    ClientToScreen(dialog, &origin);
+    HWND owner = GetWindow(dialog, GW_OWNER);
+    std::printf("class\t%s\n", className(dialog).c_str());
+    std::printf("caption\t%s\n", narrow(windowText(dialog)).c_str());
+    std::printf("style\t0x%08lx\n", style(dialog, GWL_STYLE));
+    std::printf("exstyle\t0x%08lx\n", style(dialog, GWL_EXSTYLE));
+    std::printf("owner\t%s\n", owner == nullptr         ? "none"
+                               : IsWindowVisible(owner) ? "visible"
+                                                        : "hidden");
+    std::printf("client\t%ld\t%ld\t%ld\t%ld\n", origin.x, origin.y, client.right, client.bottom);
+    std::printf("dpi\t%u\n", GetDpiForWindow(dialog));
+    const LRESULT defId = SendMessageW(dialog, DM_GETDEFID, 0, 0);
+    std::printf("default\t%d\n", HIWORD(defId) == DC_HASDEFID ? LOWORD(defId) : 0);
+    // The children in their order, which is the dialog's Tab order.
+    for (HWND child = GetWindow(dialog, GW_CHILD); child != nullptr;
+         child = GetWindow(child, GW_HWNDNEXT)) {
+        RECT r{};
+        GetWindowRect(child, &r);
+        MapWindowPoints(HWND_DESKTOP, dialog, reinterpret_cast<POINT*>(&r), 2);
+        const bool edit = className(child) == "Edit";
+        std::printf("control\t%d\t%s\t0x%08lx\t0x%08lx\t%ld\t%ld\t%ld\t%ld\t%ld\t%s\n",
+                    GetDlgCtrlID(child), className(child).c_str(), style(child, GWL_STYLE),
+                    style(child, GWL_EXSTYLE), r.left, r.top, r.right - r.left, r.bottom - r.top,
+                    edit ? static_cast<long>(SendMessageW(child, EM_GETLIMITTEXT, 0, 0)) : 0L,
+                    narrow(windowText(child)).c_str());
+    }
+    return 0;
+}
+
+int printFocus(HWND dialog) {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    if (GetGUIThreadInfo(GetWindowThreadProcessId(dialog, nullptr), &info) == FALSE) {
+        return 1;
+    }
+    std::printf("%d\n", info.hwndFocus != nullptr ? GetDlgCtrlID(info.hwndFocus) : 0);
+    return 0;
+}
+
+// The first icon group's images, as the shell and LoadImage pick from them, and the version
+// record, fixed part and strings.
+int printFile(const wchar_t* path) {
+    HMODULE file =
+        LoadLibraryExW(path, nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+    if (file == nullptr) {
+        return 1;
+    }
+    std::vector<ULONG_PTR> groups;
+    EnumResourceNamesW(
+        file, RT_GROUP_ICON,
+        [](HMODULE, LPCWSTR, LPWSTR name, LONG_PTR found) -> BOOL {
+            reinterpret_cast<std::vector<ULONG_PTR>*>(found)->push_back(
+                reinterpret_cast<ULONG_PTR>(name));
+            return TRUE;
+        },
+        reinterpret_cast<LONG_PTR>(&groups));
+    std::printf("icon-groups\t%zu\n", groups.size());
+    if (!groups.empty() && IS_INTRESOURCE(groups.front())) {
+        HRSRC group = FindResourceW(file, MAKEINTRESOURCEW(groups.front()), RT_GROUP_ICON);
+        const auto* bytes = static_cast<const BYTE*>(LockResource(LoadResource(file, group)));
+        WORD count = 0;
+        std::memcpy(&count, bytes + 4, sizeof count);
+        for (WORD i = 0; i < count; ++i) {
+            // GRPICONDIRENTRY: width, height, colours, reserved, planes, bit count, size, id.
+            const BYTE* entry = bytes + 6 + 14 * i;
+            WORD bits = 0;
+            WORD id = 0;
+            std::memcpy(&bits, entry + 6, sizeof bits);
+            std::memcpy(&id, entry + 12, sizeof id);
+            HRSRC image = FindResourceW(file, MAKEINTRESOURCEW(id), RT_ICON);
+            // The image must make an icon of its own size.
+            HICON icon = nullptr;
+            if (image != nullptr) {
+                auto* data = static_cast<BYTE*>(LockResource(LoadResource(file, image)));
+                icon = CreateIconFromResourceEx(data, SizeofResource(file, image), TRUE, 0x00030000,
+                                                entry[0], entry[1], LR_DEFAULTCOLOR);
+            }
+            std::printf("icon\t%d\t%d\t%u\t%s\n", entry[0] == 0 ? 256 : entry[0],
+                        entry[1] == 0 ? 256 : entry[1], bits, icon != nullptr ? "loads" : "broken");
+            if (icon != nullptr) {
+                DestroyIcon(icon);
+            }
+        }
+    }
+    FreeLibrary(file);
+
+    DWORD ignored = 0;
+    const DWORD size = GetFileVersionInfoSizeW(path, &ignored);
+    std::vector<BYTE> record(size);
+    if (size == 0 || GetFileVersionInfoW(path, 0, size, record.data()) == FALSE) {
+        std::printf("version\tnone\n");
+        return 0;
+    }
+    VS_FIXEDFILEINFO* fixed = nullptr;
+    UINT length = 0;
+    if (VerQueryValueW(record.data(), L"\\", reinterpret_cast<void**>(&fixed), &length) != FALSE) {
+        std::printf("file-version\t%u.%u.%u.%u\n", HIWORD(fixed->dwFileVersionMS),
+                    LOWORD(fixed->dwFileVersionMS), HIWORD(fixed->dwFileVersionLS),
+                    LOWORD(fixed->dwFileVersionLS));
+        std::printf("product-version\t%u.%u.%u.%u\n", HIWORD(fixed->dwProductVersionMS),
+                    LOWORD(fixed->dwProductVersionMS), HIWORD(fixed->dwProductVersionLS),
+                    LOWORD(fixed->dwProductVersionLS));
+    }
+    for (const wchar_t* name :
+         {L"FileVersion", L"ProductVersion", L"ProductName", L"OriginalFilename"}) {
+        const std::wstring key = std::wstring(L"\\StringFileInfo\\040904B0\\") + name;
+        wchar_t* value = nullptr;
+        if (VerQueryValueW(record.data(), key.c_str(), reinterpret_cast<void**>(&value), &length) !=
+            FALSE) {
+            std::printf("string\t%s\t%s\n", narrow(name).c_str(), narrow(value).c_str());
+        }
+    }
+    return 0;
+}
+
+} // namespace
+
+int wmain(int argc, wchar_t** argv) {
+    const std::wstring_view command = argc > 1 ? argv[1] : L"";
+    if (command == L"file" && argc > 2) {
+        return printFile(argv[2]);
+    }
+    HWND dialog = findWindow();
+    if (dialog == nullptr) {
+        return 1;
+    }
+    if (command == L"window") {
+        return printWindow(dialog);
+    }
+    if (command == L"text") {
+        std::printf("%s\n",
+                    narrow(windowText(GetDlgItem(dialog, quorvane::win32::kDisplayId))).c_str());
+        return 0;
+    }
+    if (command == L"focus") {
+        return printFocus(dialog);
+    }
+    return 2;
+}

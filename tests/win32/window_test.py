@@ -1,0 +1,422 @@
+"""The Windows program under Wine, in a private Xvfb server with openbox.
+
+    window_test.py --wine W --probe PROBE.exe --program quorvane.exe --work DIR window|file
+
+window: the window as Windows sees it, read by the probe helper from inside Windows (class,
+        caption, styles, owner, client area, every control's id, class, caption, rectangle and
+        place in the Tab order, the default button, the focus); what Wine tells the X server
+        (no task-bar entry, no resizing or maximising, the icon); then real input from outside
+        with xdotool: the keyboard (Tab, Shift+Tab, Enter, Space, Escape, typed keys), a table of
+        click sequences with the display read back after each press, the display's contrast on
+        a screenshot, and closing with Alt+F4, which ends the program with status 0; then the
+        rectangles again at 144 dpi.
+file:   the program file's icon images and version record, read back with LoadLibraryEx,
+        FindResource and GetFileVersionInfo.
+"""
+
+import argparse
+import os
+import re
+import subprocess
+import sys
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+
+import harness  # noqa: E402
+from harness import CheckFailed, check, wait_for  # noqa: E402
+from window_manager_test import atoms, window_manager  # noqa: E402
+
+CAPTION = harness.CAPTION
+
+# The buttons in the order of their dialog-item ids, 1001 upwards; the display is 1000.
+BUTTON_IDS = {name: 1001 + i for i, name in enumerate("""
+    cmdZero cmdOne cmdTwo cmdThree cmdFour cmdFive cmdSix cmdSeven cmdEight cmdNine
+    cmdDot cmdBackspace cmdCac cmdPlus cmdMinus cmdMultiply cmdDivide cmdXpowy cmdEqual cmdPercent
+    cmdMplus cmdMminus cmdMemrecall cmdOnebyx cmdPlusminus cmdShowHex
+    cmdSqrt cmdSqr cmdXpow3 cmdFactorial cmdSin cmdCos cmdTan""".split())}
+DISPLAY_ID = 1000
+
+# name: caption, left, top, width, height (twips), place in the Tab order.
+# fmt: off
+LAYOUT = {
+    "cmdShowHex":   ("Show Hex",  120,  600, 1095, 375, 33),
+    "cmdBackspace": ("Backspace", 1320, 600,  975, 375, 25),
+    "cmdCac":       ("C/AC",      2400, 600,  615, 375, 15),
+    "cmdSeven":     ("7",   120, 1080, 495, 375,  8),
+    "cmdEight":     ("8",   720, 1080, 495, 375,  9),
+    "cmdNine":      ("9",  1320, 1080, 495, 375, 10),
+    "cmdMultiply":  ("x",  1920, 1080, 495, 375, 13),
+    "cmdDivide":    ("/",  2520, 1080, 495, 375, 16),
+    "cmdFour":      ("4",   120, 1560, 495, 375,  5),
+    "cmdFive":      ("5",   720, 1560, 495, 375,  6),
+    "cmdSix":       ("6",  1320, 1560, 495, 375,  7),
+    "cmdPlus":      ("+",  1920, 1560, 495, 375, 14),
+    "cmdMinus":     ("-",  2520, 1560, 495, 375, 17),
+    "cmdOne":       ("1",   120, 2040, 495, 375,  2),
+    "cmdTwo":       ("2",   720, 2040, 495, 375,  3),
+    "cmdThree":     ("3",  1320, 2040, 495, 375,  4),
+    "cmdPlusminus": ("+/-", 1920, 2040, 495, 375, 26),
+    "cmdMplus":     ("M+", 2520, 2040, 495, 375, 18),
+    "cmdZero":      ("0",   120, 2520, 495, 375,  1),
+    "cmdDot":       (".",   720, 2520, 495, 375, 11),
+    "cmdEqual":     ("=",  1320, 2520, 495, 375, 12),
+    "cmdXpowy":     ("x^y", 1920, 2520, 495, 375, 27),
+    "cmdMminus":    ("M-", 2520, 2520, 495, 375, 22),
+    "cmdSqrt":      ("Sqrt", 120, 3000, 495, 375, 19),
+    "cmdFactorial": ("!",   720, 3000, 495, 375, 23),
+    "cmdPercent":   ("%",  1320, 3000, 495, 375, 20),
+    "cmdOnebyx":    ("1/x", 1920, 3000, 495, 375, 21),
+    "cmdMemrecall": ("MR", 2520, 3000, 495, 375, 24),
+    "cmdSqr":       ("Sqr",  120, 3480, 495, 375, 31),
+    "cmdXpow3":     ("x^3",  720, 3480, 495, 375, 32),
+    "cmdSin":       ("Sin", 1320, 3480, 495, 375, 28),
+    "cmdCos":       ("Cos", 1920, 3480, 495, 375, 29),
+    "cmdTan":       ("Tan", 2520, 3480, 495, 375, 30),
+}
+# fmt: on
+BY_CAPTION = {caption: name for name, (caption, *_rest) in LAYOUT.items()}
+TAB_ORDER = sorted(LAYOUT, key=lambda name: LAYOUT[name][5])
+
+# Click sequences, each from C/AC, with the display after every press.
+CLICKS = [
+    ("2 + 3 = = =", ["2", "2", "3", "5", "10", "20"]),
+    ("7 Enter", ["7", "77"]),  # a click gives the button the focus; Enter presses it again
+    ("1 / 0 =", ["1", "1", "0", "Division by zero!"]),
+    ("2 5 5 Show_Hex", ["2", "25", "255", "FF"]),
+    ("9 Sqrt M+ C/AC MR", ["9", "3", "3", "", "0"]),
+    ("1 . 5 Backspace +/-", ["1", "1.", "1.5", "1.", "-1"]),
+]
+
+DPI_KEY = r"HKCU\Control Panel\Desktop"
+
+WS_CAPTION, WS_SYSMENU, WS_THICKFRAME = 0x00C00000, 0x00080000, 0x00040000
+WS_MINIMIZEBOX, WS_MAXIMIZEBOX, WS_POPUP = 0x00020000, 0x00010000, 0x80000000
+WS_DISABLED, WS_TABSTOP, WS_VISIBLE = 0x08000000, 0x00010000, 0x10000000
+WS_EX_APPWINDOW, WS_EX_TOOLWINDOW, WS_EX_CLIENTEDGE = 0x00040000, 0x00000080, 0x00000200
+ES_RIGHT, ES_MULTILINE = 0x0002, 0x0004
+BS_TYPEMASK, BS_PUSHBUTTON, BS_DEFPUSHBUTTON = 0x0F, 0x0, 0x1
+
+
+def pixels(twips, dpi=96):
+    """Twips on a screen of this dpi, to the nearest pixel: at 96 dpi 15 twips make one."""
+    return (twips * dpi + 720) // 1440
+
+
+def pixel_rect(left, top, width, height, dpi=96):
+    return tuple(pixels(v, dpi) for v in (left, top, width, height))
+
+
+class Session:
+    """The program running under Wine on one X display, and the probe that reads it."""
+
+    def __init__(self, args, display):
+        self.args = args
+        self.display = display
+        self.env = dict(os.environ, DISPLAY=display)
+        self.process = None
+
+    def start(self):
+        self.process = subprocess.Popen([self.args.wine, self.args.program], env=self.env,
+                                        stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL)
+        self.x_window = harness.find_window(self.display, self.process)
+        # Input is only taken once the window is active and the focus is on its first button.
+        wait_for(lambda: (harness.x_tool(self.display, "xdotool", "getactivewindow") or "")
+                 .strip() == self.x_window, "the window to become active")
+        wait_for(lambda: self.focus() == BUTTON_IDS["cmdZero"], "the focus on cmdZero")
+        self.window = self.read_window()
+
+    def stop(self):
+        if self.process is not None:
+            harness.stop(self.process)
+
+    def probe(self, *command):
+        result = subprocess.run([self.args.wine, self.args.probe, *command], env=self.env,
+                                capture_output=True, text=True, timeout=30)
+        check(result.returncode == 0, f"probe {' '.join(command)}: status {result.returncode}")
+        return result.stdout.replace("\r\n", "\n")
+
+    def text(self):
+        return self.probe("text").rstrip("\n")
+
+    def focus(self):
+        out = self.probe("focus").strip() if self.process.poll() is None else ""
+        return int(out) if out.isdigit() else None
+
+    def read_window(self):
+        window = {"controls": []}
+        for line in self.probe("window").splitlines():
+            fields = line.split("\t")
+            if fields[0] == "control":
+                window["controls"].append(dict(
+                    id=int(fields[1]), cls=fields[2], style=int(fields[3], 16),
+                    exstyle=int(fields[4], 16), rect=tuple(int(f) for f in fields[5:9]),
+                    limit=int(fields[9]), text=fields[10] if len(fields) > 10 else ""))
+            else:
+                window[fields[0]] = fields[1:] if len(fields) > 2 else fields[1]
+        return window
+
+    def key(self, *keys):
+        harness.x_tool(self.display, "xdotool", "key", "--delay", "20", *keys)
+
+    def click(self, name):
+        """Clicks the middle of a button on the screen, as a user would."""
+        control = next(c for c in self.window["controls"] if c["id"] == BUTTON_IDS[name])
+        left, top, width, height = control["rect"]
+        x0, y0 = (int(v) for v in self.window["client"][:2])
+        harness.x_tool(self.display, "xdotool", "mousemove", str(x0 + left + width // 2),
+                       str(y0 + top + height // 2), "click", "1")
+
+    def shows(self, expected, what):
+        """Waits for the display to show the expected text."""
+        last = []
+
+        def probe():
+            last[:] = [self.text()]
+            return last[0] == expected
+
+        try:
+            wait_for(probe, what, timeout=5)
+        except CheckFailed:
+            raise CheckFailed(f"{what}: display {last[0]!r}, expected {expected!r}") from None
+
+
+def check_frame(session):
+    w = session.window
+    check(w["class"] == "#32770", f"window class {w['class']!r}, expected a dialog's")
+    check(w["caption"] == CAPTION, f"caption {w['caption']!r}")
+    style, exstyle = int(w["style"], 16), int(w["exstyle"], 16)
+    check(style & WS_CAPTION == WS_CAPTION and style & WS_SYSMENU and style & WS_POPUP,
+          f"style {style:#x}: expected a caption and a system menu")
+    check(not style & (WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX),
+          f"style {style:#x}: the frame resizes, minimises or maximises")
+    # No task-bar button: owned by a window that is never shown, and no flag that asks for one.
+    check(w["owner"] == "hidden", f"owner: {w['owner']}")
+    check(not exstyle & WS_EX_APPWINDOW, f"extended style {exstyle:#x} asks for a task-bar button")
+    check(w["dpi"] == "96", f"dpi {w['dpi']}")
+    check_client_area(session, 96)
+    check(int(w["default"]) == BUTTON_IDS["cmdEqual"], f"default button id {w['default']}")
+
+    # What the window manager is told.
+    x = session.x_window
+    state = atoms(session.display, x, "_NET_WM_STATE")
+    check("_NET_WM_STATE_SKIP_TASKBAR" in state, f"_NET_WM_STATE {state}")
+    allowed = atoms(session.display, x, "_NET_WM_ALLOWED_ACTIONS")
+    check({"_NET_WM_ACTION_CLOSE", "_NET_WM_ACTION_MOVE"} <= allowed, f"allowed {allowed}")
+    refused = {"_NET_WM_ACTION_RESIZE", "_NET_WM_ACTION_MAXIMIZE_HORZ",
+               "_NET_WM_ACTION_MAXIMIZE_VERT"}
+    check(not allowed & refused, f"resizing or maximising allowed: {allowed}")
+    icons = harness.x_tool(session.display, "xprop", "-id", x, "-notype", "_NET_WM_ICON") or ""
+    sizes = set(re.findall(r"Icon \((\d+) x (\d+)\)", icons))
+    check({("16", "16"), ("32", "32")} <= sizes, f"window icons {sorted(sizes)}")
+
+
+def check_client_area(session, dpi):
+    client = tuple(int(v) for v in session.window["client"])
+    want = pixel_rect(4380, 1650, 3135, 3990, dpi)
+    check(client == want, f"client area at {dpi} dpi: {client}, expected {want}")
+    if dpi == 96:
+        check(want == (292, 110, 209, 266), f"96 dpi is 292, 110, 209 x 266, not {want}")
+
+
+def check_controls(session, dpi=96):
+    controls = session.window["controls"]
+    check(len(controls) == 34, f"{len(controls)} controls, expected 34")
+    display, buttons = controls[0], controls[1:]
+    check(display["id"] == DISPLAY_ID and display["cls"] == "Edit", f"first control {display}")
+    want = pixel_rect(120, 120, 2895, 355, dpi)
+    check(display["rect"] == want, f"display at {display['rect']}, expected {want}")
+    check(display["style"] & WS_DISABLED and display["style"] & ES_RIGHT
+          and not display["style"] & ES_MULTILINE, f"display style {display['style']:#x}")
+    check(display["exstyle"] & WS_EX_CLIENTEDGE, "the display has no sunken border")
+    check(display["limit"] == 25, f"display takes {display['limit']} characters")
+    check(display["text"] == "", f"display starts with {display['text']!r}")
+
+    order = [next((n for n, i in BUTTON_IDS.items() if i == b["id"]), b["id"]) for b in buttons]
+    check(order == TAB_ORDER, f"Tab order {order}")
+    for button in buttons:
+        name = order[buttons.index(button)]
+        caption, left, top, width, height, _ = LAYOUT[name]
+        check(button["cls"] == "Button", f"{name}: class {button['cls']}")
+        check(button["text"] == caption, f"{name}: caption {button['text']!r}, not {caption!r}")
+        rect = pixel_rect(left, top, width, height, dpi)
+        check(button["rect"] == rect, f"{name}: at {button['rect']}, expected {rect} ({dpi} dpi)")
+        style = button["style"]
+        check(style & WS_TABSTOP and style & WS_VISIBLE and not style & WS_DISABLED,
+              f"{name}: style {style:#x}")
+        kind = BS_DEFPUSHBUTTON if name == "cmdEqual" else BS_PUSHBUTTON
+        check(style & BS_TYPEMASK == kind, f"{name}: button type {style & BS_TYPEMASK}")
+
+
+def check_keyboard(session):
+    ids = [BUTTON_IDS[name] for name in TAB_ORDER]
+    visited = []
+    for _ in TAB_ORDER:
+        before = session.focus()
+        session.key("Tab")
+        wait_for(lambda: session.focus() != before, "Tab to move the focus")
+        visited.append(session.focus())
+    check(visited == ids[1:] + ids[:1], f"Tab visits {visited}")
+    session.key("shift+Tab")
+    wait_for(lambda: session.focus() == BUTTON_IDS["cmdShowHex"], "Shift+Tab back to Show Hex")
+    session.key("Tab", "Tab")  # on to cmdOne
+    wait_for(lambda: session.focus() == BUTTON_IDS["cmdOne"], "Tab on to cmdOne")
+    session.key("Return")
+    session.shows("1", "Enter presses the focused button, not the default one")
+    session.key("space")
+    session.shows("11", "Space presses the focused button")
+    # Escape and typed keys do nothing: the Tab after them shows they were handled.
+    session.key("Escape", "7", "plus", "equal", "Tab")
+    wait_for(lambda: session.focus() == BUTTON_IDS["cmdTwo"], "Tab after Escape and typed keys")
+    check(session.text() == "11", f"Escape or typed keys changed the display to {session.text()!r}")
+    check(session.process.poll() is None, "Escape closed the window")
+
+
+def check_clicks(session):
+    for sequence, expected in CLICKS:
+        session.click("cmdCac")
+        session.shows("", "C/AC")
+        for step, shown in zip(sequence.split(), expected):
+            if step == "Enter":
+                session.key("Return")
+            else:
+                session.click(BY_CAPTION[step.replace("_", " ")])
+            session.shows(shown, f"{sequence}: after {step}")
+        check(len(sequence.split()) == len(expected), f"{sequence}: table row is uneven")
+
+
+def luminance(rgb):
+    def linear(c):
+        c /= 255
+        return c / 12.92 if c <= 0.03928 else ((c + 0.055) / 1.055) ** 2.4
+    r, g, b = (linear(c) for c in rgb)
+    return 0.2126 * r + 0.7152 * g + 0.0722 * b
+
+
+def check_contrast(session, shot):
+    """The display's text against its background, on a screenshot after the click sequences."""
+    left, top, width, height = session.window["controls"][0]["rect"]
+    x0, y0 = (int(v) for v in session.window["client"][:2])
+    subprocess.run(["import", "-display", session.display, "-window", "root", shot], check=True,
+                   timeout=30)
+    crop = f"{width - 4}x{height - 4}+{x0 + left + 2}+{y0 + top + 2}"
+    histogram = subprocess.run(
+        ["convert", shot, "-crop", crop, "-format", "%c", "histogram:info:-"],
+        capture_output=True, text=True, check=True).stdout
+    colours = [(int(m[0]), (int(m[1]), int(m[2]), int(m[3])))
+               for m in re.findall(r"^\s*(\d+):\s*\(\s*(\d+),\s*(\d+),\s*(\d+)", histogram, re.M)]
+    check(len(colours) >= 2, f"the display shows no text: {histogram!r}")
+    background = max(colours)[1]
+    ink = max((c for _, c in colours), key=lambda c: abs(luminance(c) - luminance(background)))
+    lighter, darker = sorted((luminance(background), luminance(ink)), reverse=True)
+    ratio = (lighter + 0.05) / (darker + 0.05)
+    check(ratio >= 4.5, f"display text {ink} on {background}: contrast {ratio:.2f}:1")
+    return ratio
+
+
+def check_close(session):
+    session.click("cmdCac")
+    session.click("cmdFive")
+    session.shows("5", "a press before closing")
+    session.key("alt+F4")
+    try:
+        status = session.process.wait(10)
+    except subprocess.TimeoutExpired:
+        raise CheckFailed("Alt+F4 did not end the program") from None
+    check(status == 0, f"the program ended with status {status}")
+
+
+def end_wineserver(args):
+    """Ends the wineserver of the build's Wine prefix, and what still runs under it."""
+    env = dict(os.environ, WINEPREFIX=args.prefix)
+    subprocess.run([args.wineserver, "-k"], env=env, stderr=subprocess.DEVNULL, timeout=30)
+    subprocess.run([args.wineserver, "-w"], env=env, stderr=subprocess.DEVNULL, timeout=30)
+
+
+def check_dpi(args, session):
+    """At 144 dpi (Wine's LogPixels) every rectangle is the same twips in larger pixels."""
+    end_wineserver(args)
+    subprocess.run([args.wine, "reg", "add", DPI_KEY, "/v", "LogPixels", "/t", "REG_DWORD",
+                    "/d", "144", "/f"], capture_output=True, check=True, timeout=60)
+    try:
+        end_wineserver(args)
+        session.start()
+        check(session.window["dpi"] == "144", f"dpi {session.window['dpi']}, expected 144")
+        check_client_area(session, 144)
+        check_controls(session, 144)
+        session.stop()
+    finally:
+        end_wineserver(args)
+        default_dpi(args)
+        end_wineserver(args)
+
+
+def default_dpi(args):
+    subprocess.run([args.wine, "reg", "delete", DPI_KEY, "/v", "LogPixels", "/f"],
+                   capture_output=True, timeout=60)
+
+
+def window_checks(args):
+    # A wineserver that earlier programs started without a display would give the window none.
+    # The first run of the wrapper also makes the Wine prefix, without a display; a check cut
+    # short at 144 dpi is undone.
+    default_dpi(args)
+    end_wineserver(args)
+    with harness.private_x_server() as display, window_manager(display):
+        session = Session(args, display)
+        try:
+            session.start()
+            check_frame(session)
+            check_controls(session)
+            check_keyboard(session)
+            check_clicks(session)
+            ratio = check_contrast(session, os.path.join(args.work, "quorvane-wine.png"))
+            print(f"display contrast {ratio:.1f}:1")
+            check_close(session)
+            # The next run starts afresh.
+            session.start()
+            check(session.text() == "", f"a new run starts with {session.text()!r}")
+            session.stop()
+            check_dpi(args, session)
+        finally:
+            session.stop()
+            end_wineserver(args)
+
+
+def file_checks(args):
+    env = {k: v for k, v in os.environ.items() if k != "DISPLAY"}
+    out = subprocess.run([args.wine, args.probe, "file", args.program], env=env,
+                         capture_output=True, text=True, timeout=60)
+    check(out.returncode == 0, f"the probe cannot open {args.program}: status {out.returncode}")
+    lines = [line.split("\t") for line in out.stdout.replace("\r\n", "\n").splitlines()]
+    icons = [tuple(f[1:]) for f in lines if f[0] == "icon"]
+    want = [(str(s), str(s), "24", "loads") for s in (16, 32, 48, 64, 72)]
+    check(icons == want, f"icon images {icons}, expected {want}")
+    values = {f[0] if f[0] != "string" else f[1]: f[-1] for f in lines}
+    check(values.get("icon-groups") == "1", f"icon groups: {values.get('icon-groups')}")
+    for key, want_value in (("file-version", "2.0.0.0"), ("product-version", "2.0.0.0"),
+                            ("FileVersion", "2.00"), ("ProductVersion", "2.00"),
+                            ("OriginalFilename", "quorvane.exe")):
+        check(values.get(key) == want_value, f"{key}: {values.get(key)!r}, expected {want_value!r}")
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__,
+                                     formatter_class=argparse.RawDescriptionHelpFormatter)
+    for option in ("--wine", "--probe", "--program", "--work", "--wineserver", "--prefix"):
+        parser.add_argument(option, required=True)
+    parser.add_argument("what", choices=("window", "file"))
+    args = parser.parse_args()
+    harness.watchdog(110)
+    started = time.monotonic()
+    try:
+        (window_checks if args.what == "window" else file_checks)(args)
+    except CheckFailed as failure:
+        print("FAILED:", failure, file=sys.stderr)
+        return 1
+    print(f"passed in {time.monotonic() - started:.1f} s")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,25 @@
+// The Windows program: opens the window and runs its messages until the window closes.
+#include <windows.h>
+
+#include "main_window.hpp"
+
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
+    // Pixels from twips at each monitor's own dpi, so the window stays sharp when scaled.
+    SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
+
+    quorvane::win32::mainFrm window;
+    if (!window.create(instance)) {
+        return 1;
+    }
+    window.show();
+
+    MSG message{};
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+        if (!window.handleDialogMessage(message)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+    }
+    // Closing the window posts the quit message with status 0.
+    return static_cast<int>(message.wParam);
+}

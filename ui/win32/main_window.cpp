@@ -1,0 +1,335 @@
+#include "main_window.hpp"
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <iterator>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "control_ids.hpp"
+#include "window_layout.hpp"
+
+namespace quorvane::win32 {
+namespace {
+
+using ui::TwipsRect;
+
+constexpr DWORD kWindowStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU;
+constexpr DWORD kWindowExStyle = 0;
+constexpr UINT_PTR kDisplaySubclass = 1;
+constexpr int kTwipsPerInch = 1440;
+constexpr int kIconResource = 1; // the first icon group of the program file
+
+std::wstring widen(std::string_view text) {
+    if (text.empty()) {
+        return {};
+    }
+    const int size = static_cast<int>(text.size());
+    std::wstring wide(
+        static_cast<std::size_t>(MultiByteToWideChar(CP_UTF8, 0, text.data(), size, nullptr, 0)),
+        L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, text.data(), size, wide.data(), static_cast<int>(wide.size()));
+    return wide;
+}
+
+int toPixels(int twips, UINT dpi) { return MulDiv(twips, static_cast<int>(dpi), kTwipsPerInch); }
+
+// An in-memory dialog template with no items: the caption and the frame. The controls are
+// created in pixels from the layout table, so the template's dialog units play no part.
+std::vector<WORD> dialogTemplate(const std::wstring& caption) {
+    // The header (style, extended style, no items, x, y, cx, cy set later), no menu, the dialog
+    // class, then the caption.
+    // clang-format off
+    std::vector<WORD> words{LOWORD(kWindowStyle), HIWORD(kWindowStyle),
+                            LOWORD(kWindowExStyle), HIWORD(kWindowExStyle),
+                            0, 0, 0, 0, 0, 0, 0};
+    // clang-format on
+    for (wchar_t c : caption) {
+        words.push_back(static_cast<WORD>(c));
+    }
+    words.push_back(0);
+    return words;
+}
+
+// A font of the classic dialog family where Windows has it; otherwise the face Windows itself
+// uses for message boxes, at the same size and weight.
+HFONT dialogFont(std::string_view family, int hundredthsOfPoints, LONG weight, UINT dpi) {
+    LOGFONTW font{};
+    font.lfHeight = -MulDiv(hundredthsOfPoints, static_cast<int>(dpi), 7200);
+    font.lfWeight = weight;
+    font.lfCharSet = ANSI_CHARSET;
+    font.lfQuality = DEFAULT_QUALITY;
+    const std::wstring face = widen(family);
+    face.copy(font.lfFaceName, LF_FACESIZE - 1);
+    HFONT created = CreateFontIndirectW(&font);
+
+    std::wstring got(LF_FACESIZE, L'\0');
+    HDC screen = GetDC(nullptr);
+    HGDIOBJ previous = SelectObject(screen, created);
+    got.resize(static_cast<std::size_t>(GetTextFaceW(screen, LF_FACESIZE, got.data())));
+    SelectObject(screen, previous);
+    ReleaseDC(nullptr, screen);
+    if (got == face) {
+        return created;
+    }
+    DeleteObject(created);
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof metrics;
+    SystemParametersInfoForDpi(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0, dpi);
+    std::copy(std::begin(metrics.lfMessageFont.lfFaceName),
+              std::end(metrics.lfMessageFont.lfFaceName), std::begin(font.lfFaceName));
+    font.lfCharSet = metrics.lfMessageFont.lfCharSet;
+    return CreateFontIndirectW(&font);
+}
+
+RECT pixelRect(const TwipsRect& r, UINT dpi) {
+    const int left = toPixels(r.left, dpi);
+    const int top = toPixels(r.top, dpi);
+    return {left, top, left + toPixels(r.width, dpi), top + toPixels(r.height, dpi)};
+}
+
+void moveTo(HWND control, const RECT& r) {
+    SetWindowPos(control, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+} // namespace
+
+mainFrm::~mainFrm() {
+    if (owner_ != nullptr) {
+        DestroyWindow(owner_); // takes the owned dialog with it
+    }
+    for (HFONT font : {displayFont_, buttonFont_}) {
+        if (font != nullptr) {
+            DeleteObject(font);
+        }
+    }
+}
+
+bool mainFrm::create(HINSTANCE instance) {
+    instance_ = instance;
+    // Owned windows get no task-bar button; the owner itself is never shown.
+    owner_ = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, instance,
+                             nullptr);
+    if (owner_ == nullptr) {
+        return false;
+    }
+    const std::vector<WORD> words = dialogTemplate(widen(ui::kCaption));
+    dialog_ =
+        CreateDialogIndirectParamW(instance, reinterpret_cast<LPCDLGTEMPLATEW>(words.data()),
+                                   owner_, &mainFrm::dialogProc, reinterpret_cast<LPARAM>(this));
+    return dialog_ != nullptr;
+}
+
+void mainFrm::show() const noexcept { ShowWindow(dialog_, SW_SHOWNORMAL); }
+
+bool mainFrm::handleDialogMessage(MSG& message) const noexcept {
+    if (dialog_ == nullptr) {
+        return false;
+    }
+    // Enter presses the focused button, however it got the focus; the dialog manager would
+    // press the button it last moved the focus to, which is not the one last clicked.
+    if (message.message == WM_KEYDOWN && message.wParam == VK_RETURN) {
+        HWND focus = GetFocus();
+        const int id = GetDlgCtrlID(focus);
+        if (GetParent(focus) == dialog_ && id != kDisplayId) {
+            SendMessageW(dialog_, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+                         reinterpret_cast<LPARAM>(focus));
+            return true;
+        }
+    }
+    return IsDialogMessageW(dialog_, &message) != FALSE;
+}
+
+INT_PTR CALLBACK mainFrm::dialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_INITDIALOG) {
+        auto* window = reinterpret_cast<mainFrm*>(lParam);
+        SetWindowLongPtrW(dialog, DWLP_USER, lParam);
+        window->dialog_ = dialog;
+        window->buildControls();
+        // calculator_ ran its start-up as the window was created, before it is first shown.
+        window->showDisplayText();
+        // True: the dialog manager puts the focus on the first control that takes it, cmdZero
+        // (the display is disabled).
+        return TRUE;
+    }
+    auto* window = reinterpret_cast<mainFrm*>(GetWindowLongPtrW(dialog, DWLP_USER));
+    return window != nullptr ? window->handle(message, wParam, lParam) : FALSE;
+}
+
+INT_PTR mainFrm::handle(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_COMMAND: {
+        const int id = LOWORD(wParam);
+        const int first = buttonId(Button::cmdZero);
+        if (HIWORD(wParam) == BN_CLICKED && id >= first && id < first + int{kButtonCount}) {
+            // A clicked button keeps the focus through the dialog manager, which moves the
+            // default button's border to it as the Tab key does.
+            SendMessageW(dialog_, WM_NEXTDLGCTL, static_cast<WPARAM>(lParam), TRUE);
+            press(static_cast<Button>(id - first));
+        }
+        // Anything else, IDCANCEL from Escape among them, does nothing: there is no cancel
+        // button.
+        return TRUE;
+    }
+    case WM_CLOSE:
+        // The close box, the window menu and Alt+F4 close the window at once.
+        DestroyWindow(dialog_);
+        return TRUE;
+    case WM_DESTROY:
+        PostQuitMessage(0);
+        return TRUE;
+    case WM_NCDESTROY:
+        dialog_ = nullptr;
+        return FALSE;
+    case WM_DPICHANGED: {
+        const UINT dpi = HIWORD(wParam);
+        makeFonts(dpi);
+        placeControls(dpi);
+        const auto* suggested = reinterpret_cast<const RECT*>(lParam);
+        SetWindowPos(dialog_, nullptr, suggested->left, suggested->top, 0, 0,
+                     SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOSIZE);
+        return TRUE;
+    }
+    case WM_SYSCOLORCHANGE:
+        InvalidateRect(txtRes_, nullptr, TRUE);
+        return FALSE;
+    default:
+        return FALSE;
+    }
+}
+
+void mainFrm::buildControls() {
+    // The display, first in the focus order but never focused: it is disabled.
+    txtRes_ = CreateWindowExW(
+        WS_EX_CLIENTEDGE, L"EDIT", L"",
+        WS_CHILD | WS_VISIBLE | WS_DISABLED | ES_RIGHT | ES_READONLY | ES_AUTOHSCROLL, 0, 0, 0, 0,
+        dialog_, reinterpret_cast<HMENU>(INT_PTR{kDisplayId}), instance_, nullptr);
+    SendMessageW(txtRes_, EM_SETLIMITTEXT, DisplayText::kMaxLength, 0);
+    SetWindowSubclass(txtRes_, &mainFrm::displayProc, kDisplaySubclass,
+                      reinterpret_cast<DWORD_PTR>(this));
+
+    // The buttons in their focus order: a dialog's Tab order is the order of its child windows.
+    std::array<const ui::ButtonLayout*, kButtonCount> byFocus{};
+    for (const ui::ButtonLayout& layout : ui::buttonLayout()) {
+        byFocus[static_cast<std::size_t>(layout.focus - 1)] = &layout;
+    }
+    for (const ui::ButtonLayout* layout : byFocus) {
+        const ButtonInfo& info = buttonInfo(layout->button);
+        const bool isDefault = layout->button == Button::cmdEqual;
+        HWND button = CreateWindowExW(
+            0, L"BUTTON", widen(info.caption).c_str(),
+            WS_CHILD | WS_VISIBLE | WS_TABSTOP | (isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON), 0,
+            0, 0, 0, dialog_, reinterpret_cast<HMENU>(INT_PTR{buttonId(layout->button)}), instance_,
+            nullptr);
+        buttons_[static_cast<std::size_t>(layout->button)] = button;
+    }
+    SendMessageW(dialog_, DM_SETDEFID, static_cast<WPARAM>(buttonId(Button::cmdEqual)), 0);
+
+    const UINT dpi = GetDpiForWindow(dialog_);
+    makeFonts(dpi);
+    placeControls(dpi);
+    setIcons();
+}
+
+// The client area at its place on the screen, and every control in it, in pixels of this dpi.
+void mainFrm::placeControls(UINT dpi) {
+    RECT frame =
+        pixelRect({ui::kClientLeft, ui::kClientTop, ui::kClientWidth, ui::kClientHeight}, dpi);
+    AdjustWindowRectExForDpi(&frame, kWindowStyle, FALSE, kWindowExStyle, dpi);
+    SetWindowPos(dialog_, nullptr, frame.left, frame.top, frame.right - frame.left,
+                 frame.bottom - frame.top, SWP_NOZORDER | SWP_NOACTIVATE);
+
+    moveTo(txtRes_, pixelRect(ui::kDisplayRect, dpi));
+    for (const ui::ButtonLayout& layout : ui::buttonLayout()) {
+        moveTo(buttons_[static_cast<std::size_t>(layout.button)], pixelRect(layout.rect, dpi));
+    }
+}
+
+// The display's bold face from the layout table; the buttons in the dialog's regular 8 points.
+void mainFrm::makeFonts(UINT dpi) {
+    for (HFONT font : {displayFont_, buttonFont_}) {
+        if (font != nullptr) {
+            DeleteObject(font);
+        }
+    }
+    displayFont_ = dialogFont(ui::kDisplayFontFamily,
+                              static_cast<int>(ui::kDisplayFontPoints * 100 + 0.5), FW_BOLD, dpi);
+    buttonFont_ = dialogFont(ui::kDisplayFontFamily, 800, FW_NORMAL, dpi);
+    SendMessageW(txtRes_, WM_SETFONT, reinterpret_cast<WPARAM>(displayFont_), TRUE);
+    for (HWND button : buttons_) {
+        SendMessageW(button, WM_SETFONT, reinterpret_cast<WPARAM>(buttonFont_), TRUE);
+    }
+}
+
+void mainFrm::setIcons() {
+    struct Size {
+        WPARAM which;
+        int width;
+        int height;
+    };
+    for (const Size& size :
+         {Size{ICON_BIG, SM_CXICON, SM_CYICON}, Size{ICON_SMALL, SM_CXSMICON, SM_CYSMICON}}) {
+        // Shared icons are owned by the system and never need destroying.
+        HANDLE icon =
+            LoadImageW(instance_, MAKEINTRESOURCEW(kIconResource), IMAGE_ICON,
+                       GetSystemMetrics(size.width), GetSystemMetrics(size.height), LR_SHARED);
+        SendMessageW(dialog_, WM_SETICON, size.which, reinterpret_cast<LPARAM>(icon));
+    }
+}
+
+void mainFrm::press(Button button) {
+    calculator_.click(button);
+    showDisplayText();
+}
+
+void mainFrm::showDisplayText() {
+    SetWindowTextW(txtRes_, widen(calculator_.displayText().str()).c_str());
+    InvalidateRect(txtRes_, nullptr, TRUE);
+}
+
+// The display keeps the disabled edit control's behaviour (no focus, no typing, no selection,
+// its text for screen readers) but not its grey text, which is hard to read on the button face:
+// it is drawn in the system's button text colour instead, so high-contrast schemes apply too.
+LRESULT CALLBACK mainFrm::displayProc(HWND display, UINT message, WPARAM wParam, LPARAM lParam,
+                                      UINT_PTR, DWORD_PTR data) {
+    switch (message) {
+    case WM_PAINT:
+        reinterpret_cast<const mainFrm*>(data)->paintDisplay();
+        return 0;
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_NCDESTROY:
+        RemoveWindowSubclass(display, &mainFrm::displayProc, kDisplaySubclass);
+        break;
+    default:
+        break;
+    }
+    return DefSubclassProc(display, message, wParam, lParam);
+}
+
+void mainFrm::paintDisplay() const {
+    PAINTSTRUCT paint{};
+    HDC dc = BeginPaint(txtRes_, &paint);
+    RECT area{};
+    GetClientRect(txtRes_, &area);
+    FillRect(dc, &area, GetSysColorBrush(COLOR_BTNFACE));
+
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(txtRes_)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(
+        GetWindowTextW(txtRes_, text.data(), static_cast<int>(text.size()))));
+    const LRESULT margins = SendMessageW(txtRes_, EM_GETMARGINS, 0, 0);
+    area.left += LOWORD(margins) + 1;
+    area.right -= HIWORD(margins) + 1;
+    HGDIOBJ previous = SelectObject(dc, displayFont_);
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &area,
+              DT_RIGHT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    SelectObject(dc, previous);
+    EndPaint(txtRes_, &paint);
+}
+
+} // namespace quorvane::win32
