@@ -4,10 +4,14 @@
 
 #include "calculator.hpp"
 
+class QContextMenuEvent;
+class QEvent;
 class QKeyEvent;
 class QLineEdit;
 
 namespace quorvane::ui {
+
+class ResultNotice;
 
 // The calculator's one window: the display txtRes and the 33 buttons of the layout table. It holds
 // no calculator logic; each button's click runs the engine's operation for that button and then
@@ -24,15 +28,21 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void buildDisplay();
     void buildButtons();
     void load();
     void press(Button button);
+    void showDisplayText();
+    void followPalette();
+    void copyDisplay() const;
 
     Calculator calculator_;
     QLineEdit* txtRes_ = nullptr;
+    ResultNotice* notice_ = nullptr;
 };
 
 } // namespace quorvane::ui

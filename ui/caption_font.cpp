@@ -1,0 +1,69 @@
+#include "caption_font.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include <QFontInfo>
+#include <QFontMetricsF>
+#include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+
+namespace quorvane::ui {
+namespace {
+
+constexpr double kStepPoints = 0.25;
+constexpr double kSmallestPoints = 6.0;
+
+// Where the style draws the caption: the button less its frame (and its default-button ring),
+// less the margin on each side.
+QRectF captionRoom(const QPushButton& button) {
+    QStyleOptionButton option;
+    option.initFrom(&button);
+    option.rect = QRect(QPoint(0, 0), button.size());
+    if (button.autoDefault()) {
+        option.features |= QStyleOptionButton::AutoDefaultButton;
+    }
+    if (button.isDefault()) {
+        option.features |= QStyleOptionButton::DefaultButton;
+    }
+    const QRect contents =
+        button.style()->subElementRect(QStyle::SE_PushButtonContents, &option, &button);
+    return QRectF(contents).adjusted(kCaptionMargin, 0, -kCaptionMargin, 0);
+}
+
+// How far the font overfills the tightest button: 1 or less when every caption fits.
+double overfill(const QFont& font, std::span<QPushButton* const> buttons) {
+    const QFontMetricsF metrics(font);
+    double worst = 0.0;
+    for (const QPushButton* button : buttons) {
+        const QRectF room = captionRoom(*button);
+        worst = std::max({worst, metrics.horizontalAdvance(button->text()) / room.width(),
+                          metrics.height() / room.height()});
+    }
+    return worst;
+}
+
+} // namespace
+
+QFont captionFont(const QFont& desktop, std::span<QPushButton* const> buttons) {
+    QFont font = desktop;
+    double points = QFontInfo(desktop).pointSizeF();
+    double over = overfill(font, buttons);
+    if (over <= 1.0 || points <= 0.0) {
+        return font;
+    }
+    // Widths grow almost in proportion to the size, so one guess lands close; hinting can leave
+    // it a little wide, and then it shrinks a step at a time.
+    points = std::max(kSmallestPoints, points / over);
+    for (;;) {
+        const double stepped = std::floor(points / kStepPoints) * kStepPoints;
+        font.setPointSizeF(std::max(kSmallestPoints, stepped));
+        if (stepped <= kSmallestPoints || overfill(font, buttons) <= 1.0) {
+            return font;
+        }
+        points = stepped - kStepPoints;
+    }
+}
+
+} // namespace quorvane::ui

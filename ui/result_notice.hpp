@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+namespace quorvane::ui {
+
+// Tells a screen reader the display's new text after each press. The display itself never has
+// the focus, and screen readers stay silent about text that changes away from the focus; what
+// they do present is a notification that appears. This invisible object, inside the display, is
+// such a notification: named after the text, it is shown anew for every press, so the reader
+// speaks the result while the focus stays on the pressed button.
+class ResultNotice final : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit ResultNotice(QWidget* display);
+
+    // Says the text, once; says nothing for an empty text.
+    void announce(const QString& text);
+};
+
+} // namespace quorvane::ui
