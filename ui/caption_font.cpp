@@ -6,8 +6,6 @@
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QPushButton>
-#include <QStyle>
-#include <QStyleOptionButton>
 
 namespace quorvane::ui {
 namespace {
@@ -15,31 +13,18 @@ namespace {
 constexpr double kStepPoints = 0.25;
 constexpr double kSmallestPoints = 6.0;
 
-// Where the style draws the caption: the button less its frame (and its default-button ring),
-// less the margin on each side.
-QRectF captionRoom(const QPushButton& button) {
-    QStyleOptionButton option;
-    option.initFrom(&button);
-    option.rect = QRect(QPoint(0, 0), button.size());
-    if (button.autoDefault()) {
-        option.features |= QStyleOptionButton::AutoDefaultButton;
-    }
-    if (button.isDefault()) {
-        option.features |= QStyleOptionButton::DefaultButton;
-    }
-    const QRect contents =
-        button.style()->subElementRect(QStyle::SE_PushButtonContents, &option, &button);
-    return QRectF(contents).adjusted(kCaptionMargin, 0, -kCaptionMargin, 0);
-}
+// Pixels of a button's edge taken by its frame and bevel, on each side, in the usual styles.
+constexpr int kFrame = 2;
 
 // How far the font overfills the tightest button: 1 or less when every caption fits.
 double overfill(const QFont& font, std::span<QPushButton* const> buttons) {
     const QFontMetricsF metrics(font);
     double worst = 0.0;
     for (const QPushButton* button : buttons) {
-        const QRectF room = captionRoom(*button);
-        worst = std::max({worst, metrics.horizontalAdvance(button->text()) / room.width(),
-                          metrics.height() / room.height()});
+        const double width = button->width() - 2 * (kFrame + kCaptionMargin);
+        const double height = button->height() - 2 * kFrame;
+        worst = std::max(
+            {worst, metrics.horizontalAdvance(button->text()) / width, metrics.height() / height});
     }
     return worst;
 }
