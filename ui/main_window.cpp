@@ -90,6 +90,8 @@ mainFrm::mainFrm(QWidget* parent)
     load();
 }
 
+mainFrm::~mainFrm() = default;
+
 void mainFrm::buildDisplay() {
     txtRes_ = new QLineEdit(this);
     txtRes_->setObjectName(toQString(kDisplayName));
@@ -103,7 +105,7 @@ void mainFrm::buildDisplay() {
     // Disabled, it never takes the focus anyway; saying so keeps screen readers from offering it.
     txtRes_->setFocusPolicy(Qt::NoFocus);
     followPalette();
-    notice_ = new ResultNotice(txtRes_);
+    notice_ = std::make_unique<ResultNotice>();
 }
 
 // The display is disabled, yet it is the one thing in the window that must be read: its text is

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include <QDialog>
 
 #include "calculator.hpp"
@@ -25,6 +27,7 @@ class mainFrm final : public QDialog {
 
 public:
     explicit mainFrm(QWidget* parent = nullptr);
+    ~mainFrm() override;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -42,7 +45,7 @@ private:
 
     Calculator calculator_;
     QLineEdit* txtRes_ = nullptr;
-    ResultNotice* notice_ = nullptr;
+    std::unique_ptr<ResultNotice> notice_;
 };
 
 } // namespace quorvane::ui

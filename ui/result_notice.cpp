@@ -17,17 +17,18 @@ QAccessibleInterface* noticeAccessible(const QString& className, QObject* object
 
 } // namespace
 
-ResultNotice::ResultNotice(QWidget* display) : QWidget(display) {
+ResultNotice::ResultNotice() {
     static const bool installed = [] {
         QAccessible::installFactory(noticeAccessible);
         return true;
     }();
     (void)installed;
     setObjectName(QStringLiteral("txtResNotice"));
-    // No size and no focus: nothing of it is ever drawn or reached by the keyboard or the mouse.
-    setGeometry(0, 0, 0, 0);
+    // Shown only to assistive technologies: no window on the screen, no focus, and no say in
+    // when the program ends.
+    setAttribute(Qt::WA_DontShowOnScreen);
+    setAttribute(Qt::WA_QuitOnClose, false);
     setFocusPolicy(Qt::NoFocus);
-    setAttribute(Qt::WA_TransparentForMouseEvents);
     hide();
 }
 

@@ -1,6 +1,7 @@
 // The window under what desktops vary: their palettes and fonts, the clipboard, and screen
 // readers. On Qt's offscreen platform, with the fonts a desktop would set.
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -89,6 +90,13 @@ private:
         return window_->findChild<QPushButton*>(QString::fromLatin1(name));
     }
     QLineEdit* display() const { return window_->findChild<QLineEdit*>("txtRes"); }
+    static QWidget* notice() {
+        const QWidgetList windows = QApplication::topLevelWidgets();
+        const auto found = std::find_if(windows.cbegin(), windows.cend(), [](const QWidget* w) {
+            return w->objectName() == QStringLiteral("txtResNotice");
+        });
+        return found != windows.cend() ? *found : nullptr;
+    }
     void click(std::initializer_list<const char*> names) {
         for (const char* name : names) {
             QTest::mouseClick(button(name), Qt::LeftButton);
@@ -273,7 +281,7 @@ void DesktopTest::contextMenuOnTheDisplayCopies() {
 // After every press a notification named after the new display text appears, once; an empty
 // display is announced by nothing. The buttons keep their spoken names and the focus.
 void DesktopTest::eachPressAnnouncesTheDisplayOnce() {
-    auto* notice = display()->findChild<QWidget*>("txtResNotice");
+    QWidget* notice = DesktopTest::notice();
     QVERIFY(notice != nullptr);
     ShowRecorder recorder;
     notice->installEventFilter(&recorder);
@@ -300,20 +308,30 @@ void DesktopTest::eachPressAnnouncesTheDisplayOnce() {
     QCOMPARE(QAccessible::queryAccessibleInterface(notice)->role(), QAccessible::Notification);
 }
 
-// The notification lives inside the display: the window still has its 34 controls, and the
-// notification is never seen, focused or clicked.
+// The notification is a window of its own that never reaches the screen: the calculator's window
+// keeps its 34 controls, and closing it still ends the program.
 void DesktopTest::theNoticeIsNoControl() {
     click({"cmdNine"});
-    auto* notice = display()->findChild<QWidget*>("txtResNotice");
+    QWidget* notice = DesktopTest::notice();
     QVERIFY(notice != nullptr);
     QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(notice);
     QCOMPARE(spoken->role(), QAccessible::Notification);
     QCOMPARE(spoken->text(QAccessible::Name), QStringLiteral("9"));
-    QVERIFY(notice->size().isEmpty());
+    QVERIFY(notice->testAttribute(Qt::WA_DontShowOnScreen));
+    QVERIFY(!notice->testAttribute(Qt::WA_QuitOnClose));
     QCOMPARE(notice->focusPolicy(), Qt::NoFocus);
     QCOMPARE(QAccessible::queryAccessibleInterface(window_.get())->childCount(), 34);
     click({"cmdCac"});
     QVERIFY(notice->isHidden());
+    click({"cmdOne"});
+    QVERIFY(notice->isVisible());
+
+    QTimer::singleShot(0, window_.get(), [this] { window_->close(); });
+    QTimer watchdog; // fails a window that stays open instead of hanging
+    watchdog.setSingleShot(true);
+    connect(&watchdog, &QTimer::timeout, qApp, [] { QCoreApplication::exit(1); });
+    watchdog.start(10'000);
+    QCOMPARE(QApplication::exec(), 0);
 }
 
 QTEST_MAIN(DesktopTest)
