@@ -1,7 +1,7 @@
-"""The window as it is drawn, read from screenshots after 2 + 3 =, in the default look and under a
-dark KDE colour scheme with wide and large desktop fonts: the display's text stands out from its
-background by at least 4.5:1 (the WCAG 2 AA level for text), and no button's caption runs into
-its frame.
+"""The window as it is drawn, read from screenshots after 2 + 3 =, in the default look, under a
+dark KDE colour scheme and under GTK's dark theme, with wide and large desktop fonts: the
+display's text stands out from its background by at least 4.5:1 (the WCAG 2 AA level for text),
+and no button's caption runs into its frame.
 
 usage: /usr/bin/python3 look_test.py PROGRAM [SAVE_DIR]
 SAVE_DIR, when given, keeps each screenshot there as <look>.png.
@@ -56,12 +56,27 @@ ColorScheme=BreezeDark
 font={font}
 """
 
-# (name, kdeglobals font or None for no KDE session at all)
-LOOKS = [
-    ("default", None),
-    ("breeze-dark-cantarell-11", "Cantarell,11,-1,5,50,0,0,0,0,0"),
-    ("breeze-dark-dejavu-12", "DejaVu Sans,12,-1,5,50,0,0,0,0,0"),
-]
+# GTK's settings, as GNOME's settings daemon would hand them to GTK programs.
+GTK_DARK = """[Settings]
+gtk-theme-name=Adwaita
+gtk-application-prefer-dark-theme=true
+gtk-font-name={font}
+"""
+
+KDE_SESSION = {"XDG_CURRENT_DESKTOP": "KDE", "KDE_SESSION_VERSION": "5", "KDE_FULL_SESSION": "true"}
+
+# name: (files written under XDG_CONFIG_HOME, environment). Qt reads a KDE colour scheme and font
+# from kdeglobals by itself in a KDE session; GTK's theme and font only through its gtk3 theme.
+LOOKS = {
+    "default": ({}, {}),
+    "breeze-dark-cantarell-11": (
+        {"kdeglobals": BREEZE_DARK.format(font="Cantarell,11,-1,5,50,0,0,0,0,0")}, KDE_SESSION),
+    "breeze-dark-dejavu-12": (
+        {"kdeglobals": BREEZE_DARK.format(font="DejaVu Sans,12,-1,5,50,0,0,0,0,0")}, KDE_SESSION),
+    "adwaita-dark-noto-12": (
+        {"gtk-3.0/settings.ini": GTK_DARK.format(font="Noto Sans 12")},
+        {"QT_QPA_PLATFORMTHEME": "gtk3", "XDG_CURRENT_DESKTOP": "GNOME"}),
+}
 
 
 def luminance(rgb):
@@ -124,14 +139,16 @@ def caption_ink(shot, twips):
     return sorted(columns), w - 2 * FRAME
 
 
-def check_look(program, name, font, save_dir, desktop):
+def check_look(program, name, save_dir, desktop):
+    files, look_env = LOOKS[name]
     with tempfile.TemporaryDirectory(prefix="quorvane-look-") as config:
         env = {"XDG_CONFIG_HOME": config, "XDG_CURRENT_DESKTOP": "", "KDE_SESSION_VERSION": "",
-               "KDE_FULL_SESSION": ""}
-        if font is not None:
-            with open(os.path.join(config, "kdeglobals"), "w") as f:
-                f.write(BREEZE_DARK.format(font=font))
-            env.update(XDG_CURRENT_DESKTOP="KDE", KDE_SESSION_VERSION="5", KDE_FULL_SESSION="true")
+               "KDE_FULL_SESSION": "", "GTK_THEME": ""}
+        env.update(look_env)
+        for path, text in files.items():
+            os.makedirs(os.path.dirname(os.path.join(config, path)), exist_ok=True)
+            with open(os.path.join(config, path), "w") as f:
+                f.write(text)
         with harness.private_x_server() as display, \
                 harness.calculator(program, display, env) as process:
             import pyatspi
@@ -159,8 +176,8 @@ def run():
     program = sys.argv[1]
     save_dir = sys.argv[2] if len(sys.argv) > 2 else None
     desktop = harness.accessibility_desktop()
-    for name, font in LOOKS:
-        check_look(program, name, font, save_dir, desktop)
+    for name in LOOKS:
+        check_look(program, name, save_dir, desktop)
 
 
 if __name__ == "__main__":
