@@ -9,15 +9,14 @@
 
 namespace quorvane {
 
-// The first step of every button here. It fails only when the display's leading number lies
-// beyond the double range (digits typed into the exponent of a text that "+/-" rewrote, such as
-// "-1.11111111111111E+24999"). The button then shows the arithmetic message, ends the entry and
+// The first step of every button here, and of "1/x". It fails only when the display's leading
+// number lies beyond the double range (digits typed into the exponent of a text that "+/-"
+// rewrote, such as "-1.11111111111111E+24999"). The button then shows the arithmetic message, ends the entry and
 // changes nothing else, so the calculator goes on working.
 bool Calculator::normaliseBeforeOperator() {
-    if (attempt([&] { NormaliseDisplay(); })) {
+    if (showOnFailure(display_, kOverflowArithmetic, [&] { NormaliseDisplay(); })) {
         return true;
     }
-    display_ = kOverflowArithmetic;
     state_.flgNewEntry = Boolean::True;
     return false;
 }
@@ -81,14 +80,11 @@ void Calculator::cmdPercentClick() {
     }
     // A message as first operand, or a product beyond the double range, shows the arithmetic
     // message: the next button reads it as 0.
-    const bool computed = attempt([&] {
+    showOnFailure(display_, kOverflowArithmetic, [&] {
         double p = VariantNumber(state_.varFirstOperand) * VariantNumber(state_.varSecondOperand);
         p = p / 100.0;
         display_ = FormatNumber(FloatStatusCheck(p)); // covers the product as well as the quotient
     });
-    if (!computed) {
-        display_ = kOverflowArithmetic;
-    }
     state_.flgTimesEntered = Boolean::False;
 }
 
@@ -101,12 +97,11 @@ void Calculator::EvaluatePending() {
 // Any failure of the computation (a message as operand, a result beyond the double range, a
 // power without a finite result) shows "Overflow error!" and Calculate ends normally.
 void Calculator::Calculate() {
-    if (!attempt([&] { CalculateSteps(); })) {
-        display_ = kOverflowArithmetic;
-    }
+    showOnFailure(display_, kOverflowArithmetic, [&] { applyOperator(); });
 }
 
-void Calculator::CalculateSteps() {
+// The stored operator on the two operands, the result into the display.
+void Calculator::applyOperator() {
     const auto selected = [&](std::string_view symbol) {
         return isTrue(VariantEquals(Variant::text(std::string(symbol)), state_.varOperator));
     };

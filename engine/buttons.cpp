@@ -41,15 +41,7 @@ constexpr std::array<ButtonInfo, kButtonCount> kButtons{{
     {cmdTan, "cmdTan", "Tan"},
 }};
 
-constexpr bool inEnumOrder() {
-    for (std::size_t i = 0; i < kButtons.size(); ++i) {
-        if (static_cast<std::size_t>(kButtons[i].button) != i) {
-            return false;
-        }
-    }
-    return true;
-}
-static_assert(inEnumOrder(), "buttonInfo() indexes the table by the enum");
+static_assert(hasEveryButtonInOrder(kButtons), "buttonInfo() indexes the table by the enum");
 
 } // namespace
 

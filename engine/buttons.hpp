@@ -20,7 +20,24 @@ enum class Button {
 };
 // clang-format on
 
+// Counts to the last enumerator: a new button goes last and takes its place here.
 inline constexpr std::size_t kButtonCount = static_cast<std::size_t>(Button::cmdTan) + 1;
+
+// Whether a table of rows with a `button` field has one row per button, in the order of the enum,
+// so that the enum indexes it. Every table kept per button is checked with it at compile time: a
+// row left out of a table declared with kButtonCount rows reads as {cmdZero, ...} and fails here.
+template <class Row, std::size_t N>
+constexpr bool hasEveryButtonInOrder(const std::array<Row, N>& rows) noexcept {
+    if (N != kButtonCount) {
+        return false;
+    }
+    for (std::size_t i = 0; i < N; ++i) {
+        if (static_cast<std::size_t>(rows[i].button) != i) {
+            return false;
+        }
+    }
+    return true;
+}
 
 struct ButtonInfo {
     Button button;

@@ -5,7 +5,8 @@
 
 namespace quorvane {
 
-void Calculator::load() {
+// The start-up, in its order. It cannot fail.
+Calculator::Calculator() noexcept {
     state_.flgNewEntry = Boolean::False;
     state_.flgTimesEntered = Boolean::False;
     state_.varMemory = Variant::integer(0);
@@ -32,7 +33,7 @@ void Calculator::NormaliseDisplay() {
     display_ = FormatNumber(v);
 }
 
-void Calculator::click(Button button) {
+void Calculator::click(Button button) noexcept {
     using enum Button;
     // clang-format off
     switch (button) {

@@ -35,14 +35,13 @@ struct CalculatorState {
 // the window, quorvane-keys and the tests alike: press a button, read the display.
 class Calculator {
 public:
-    // As the window creates it: every Variant Empty, every flag False, pi 0, the display empty.
-    Calculator() = default;
+    // A calculator after its start-up, ready for the first press: the memory holds the integer 0,
+    // varNextOperator the text "", dblPi pi, every flag is False, and the display and the operands
+    // are empty. No moment exists at which a press could find those fields not yet set.
+    Calculator() noexcept;
 
-    // The start-up that runs once as the window loads, before it is shown.
-    void load();
-
-    // Runs the button's Click. Never throws: every failure ends as a display text.
-    void click(Button button);
+    // Runs the button's handler. Every failure ends as a display text, so nothing is thrown.
+    void click(Button button) noexcept;
 
     const DisplayText& displayText() const noexcept { return display_; }
     const CalculatorState& state() const noexcept { return state_; }
@@ -63,7 +62,7 @@ private:
     void cmdPercentClick();
     void EvaluatePending();
     void Calculate();
-    void CalculateSteps();
+    void applyOperator();
     bool normaliseBeforeOperator();
 
     // Functions of the shown value.

@@ -3,6 +3,8 @@
 // operands, the operator or the memory, so a pending operation takes the result as its second
 // operand.
 
+#include <cmath>
+
 #include "calculator.hpp"
 #include "number_text.hpp"
 #include "runtime.hpp"
@@ -12,9 +14,7 @@ namespace quorvane {
 
 template <class Steps>
 void Calculator::withFunctionTrap(Steps steps) {
-    if (!attempt(steps)) {
-        display_ = kOverflowFunction; // what the display held before is lost
-    }
+    showOnFailure(display_, kOverflowFunction, steps); // what the display held before is lost
     state_.flgNewEntry = Boolean::True;
 }
 
@@ -36,16 +36,16 @@ void Calculator::circularFunctionClick(double (*function)(double) noexcept) {
 void Calculator::cmdSinClick() { circularFunctionClick(Sine); }
 void Calculator::cmdCosClick() { circularFunctionClick(Cosine); }
 
-// The tangent rule refuses every value other than exactly 0 that rounds to a multiple of 90
-// degrees (89.6, 0.3, -90, 270 ...), and a value too large to round to 32 bits.
+// The tangent is undefined exactly at the odd multiples of 90 degrees (90, -90, 270, 450 ...);
+// those show "Overflow Error!". The remainder is exact in double arithmetic, so the test holds for
+// every magnitude, and every other value, 180 and values beyond 32 bits among them, has a tangent.
 void Calculator::cmdTanClick() {
     withFunctionTrap([&] {
         if (TextLength(display_) == 0) {
             return;
         }
         const double v = ParseNumber(display_);
-        const std::int32_t n = RoundToLong(display_);
-        if (v != 0.0 && n % 90 == 0) {
+        if (std::fabs(std::fmod(v, 180.0)) == 90.0) {
             display_ = kOverflowFunction;
             return;
         }

@@ -16,11 +16,9 @@ void Calculator::memoryStep(Operation operation) {
     if (!isTrue(IsNumericText(display_))) {
         return;
     }
-    const bool stored = attempt(
-        [&] { state_.varMemory = operation(state_.varMemory, Variant::text(display_.str())); });
-    if (!stored) {
-        display_ = kOverflowArithmetic;
-    }
+    showOnFailure(display_, kOverflowArithmetic, [&] {
+        state_.varMemory = operation(state_.varMemory, Variant::text(display_.str()));
+    });
 }
 
 void Calculator::cmdMplusClick() { memoryStep(VariantAdd); }

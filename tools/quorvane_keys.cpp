@@ -66,7 +66,6 @@ int main(int argc, char** argv) {
     }
 
     quorvane::Calculator calculator;
-    calculator.load();
 
     if (!args.empty()) {
         // Every argument is checked before anything is pressed.

@@ -87,7 +87,8 @@ mainFrm::mainFrm(QWidget* parent)
     create();
     applyFixedFrameHints(*this);
 
-    load();
+    // calculator_ ran its start-up as the window was created, before it is first shown.
+    showDisplay();
 }
 
 mainFrm::~mainFrm() = default;
@@ -99,7 +100,8 @@ void mainFrm::buildDisplay() {
     txtRes_->setGeometry(toPixels(kDisplayRect));
     txtRes_->setFont(displayFont());
     txtRes_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    txtRes_->setMaxLength(kDisplayMaxLength);
+    // The engine's display cuts every text to this length; the box shows all of it.
+    txtRes_->setMaxLength(static_cast<int>(DisplayText::kMaxLength));
     txtRes_->setReadOnly(true);
     txtRes_->setEnabled(false);
     // Disabled, it never takes the focus anyway; saying so keeps screen readers from offering it.
@@ -162,19 +164,15 @@ void mainFrm::buildButtons() {
     byFocus[1]->setFocus(Qt::OtherFocusReason);
 }
 
-// The window's Load: the engine's start-up, before the window is first shown.
-void mainFrm::load() {
-    calculator_.load();
+void mainFrm::showDisplay() {
     txtRes_->setText(QString::fromStdString(calculator_.displayText().str()));
 }
 
+// After each press the new text is also told to screen readers; the text at start-up, empty,
+// is not news.
 void mainFrm::press(Button button) {
     calculator_.click(button);
-    showDisplayText();
-}
-
-void mainFrm::showDisplayText() {
-    txtRes_->setText(QString::fromStdString(calculator_.displayText().str()));
+    showDisplay();
     notice_->announce(txtRes_->text());
 }
 

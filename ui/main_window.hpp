@@ -37,9 +37,8 @@ protected:
 private:
     void buildDisplay();
     void buildButtons();
-    void load();
+    void showDisplay();
     void press(Button button);
-    void showDisplayText();
     void followPalette();
     void copyDisplay() const;
 

@@ -55,7 +55,6 @@ constexpr Sequence kSequences[] = {
 void pressSequence(benchmark::State& state, const char* keys) {
     const std::vector<Button> sequence = presses(keys);
     Calculator calculator;
-    calculator.load();
     for (auto _ : state) {
         for (Button b : sequence) {
             calculator.click(b);
@@ -67,11 +66,10 @@ void pressSequence(benchmark::State& state, const char* keys) {
     state.SetLabel(calculator.displayText().str());
 }
 
-// What the window pays for the engine at start-up: a calculator made and loaded.
+// What the window pays for the engine at start-up: a calculator made, which runs its start-up.
 void startUp(benchmark::State& state) {
     for (auto _ : state) {
         Calculator calculator;
-        calculator.load();
         benchmark::DoNotOptimize(&calculator);
     }
 }

@@ -1,7 +1,8 @@
 // quorvane-xbench: times programs on the benchmark's private X server.
 //   quorvane-xbench startup  --display :N [--runs 15] [--warmup 2] [--quiet-ms 200]
 //                            [--log-dir DIR] [--table FILE] [--map-goal NAME=RATIO]...
-//                            [--rss-goal NAME=MIB]... NAME=COMMAND...
+//                            [--complete-goal NAME=RATIO]... [--rss-goal NAME=MIB]...
+//                            NAME=COMMAND...
 //   quorvane-xbench response --display :N [--rounds 20] [--log-dir DIR] [--goal-ms MS] COMMAND...
 // The first NAME=COMMAND is the program measured against the others.
 #include <charconv>
@@ -22,7 +23,7 @@ using namespace quorvane::bench;
 int usage() {
     std::fputs("usage: quorvane-xbench startup --display :N [--runs N] [--warmup N] "
                "[--quiet-ms MS] [--log-dir DIR] [--table FILE] [--map-goal NAME=RATIO]... "
-               "[--rss-goal NAME=MIB]... NAME=COMMAND...\n"
+               "[--complete-goal NAME=RATIO]... [--rss-goal NAME=MIB]... NAME=COMMAND...\n"
                "       quorvane-xbench response --display :N [--rounds N] [--log-dir DIR] "
                "[--goal-ms MS] COMMAND...\n",
                stderr);
@@ -72,6 +73,8 @@ int main(int argc, char* argv[]) {
             startup.logDir = response.logDir = argv[++i];
         } else if (arg == "--map-goal" && hasValue) {
             startup.mapGoals.push_back(goal(argv[++i]));
+        } else if (arg == "--complete-goal" && hasValue) {
+            startup.completeGoals.push_back(goal(argv[++i]));
         } else if (arg == "--rss-goal" && hasValue) {
             startup.rssGoals.push_back(goal(argv[++i]));
         } else if (arg == "--goal-ms" && hasValue) {

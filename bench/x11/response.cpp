@@ -97,7 +97,6 @@ int runResponse(const ResponseOptions& options) {
 
     // What the display shows after each press, from the engine itself.
     Calculator expected;
-    expected.load();
     std::printf("Response: ms from an XTEST press+release on the button to the first repaint of\n"
                 "the display's area; %d rounds of",
                 options.rounds);

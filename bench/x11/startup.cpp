@@ -199,6 +199,7 @@ int runStartup(const StartupOptions& options) {
     // two sides of a pair alike.
     const std::string& ours = options.programs[0].name;
     std::map<std::string, Summary> medianMapRatio;
+    std::map<std::string, Summary> medianCompleteRatio;
     std::map<std::string, Summary> medianRssDelta;
     std::printf("\nPer-round ratios of %s to each other program (median, min-max)\n", ours.c_str());
     for (std::size_t i = 1; i < n; ++i) {
@@ -223,31 +224,37 @@ int runStartup(const StartupOptions& options) {
                     fixed(m.min, 3).c_str(), fixed(m.max, 3).c_str(), fixed(p.median, 3).c_str(),
                     fixed(p.min, 3).c_str(), fixed(p.max, 3).c_str(), d.median);
         medianMapRatio[options.programs[i].name] = m;
+        medianCompleteRatio[options.programs[i].name] = p;
         medianRssDelta[options.programs[i].name] = d;
     }
 
-    if (!options.mapGoals.empty() || !options.rssGoals.empty()) {
+    if (!options.mapGoals.empty() || !options.completeGoals.empty() || !options.rssGoals.empty()) {
         std::printf("\nGoals\n");
     }
-    for (const StartupOptions::Goal& goal : options.mapGoals) {
-        const auto found = medianMapRatio.find(goal.program);
-        if (found == medianMapRatio.end() || found->second.count == 0) {
-            std::printf("  map   <= %s x %-8s  no pairs\n", fixed(goal.limit, 2).c_str(),
-                        goal.program.c_str());
-            continue;
+    const auto ratioGoals = [](const char* what, const std::vector<StartupOptions::Goal>& goals,
+                               const std::map<std::string, Summary>& ratios) {
+        for (const StartupOptions::Goal& goal : goals) {
+            const auto found = ratios.find(goal.program);
+            if (found == ratios.end() || found->second.count == 0) {
+                std::printf("  %-8s <= %s x %-12s  no pairs\n", what, fixed(goal.limit, 2).c_str(),
+                            goal.program.c_str());
+                continue;
+            }
+            std::printf("  %-8s <= %s x %-12s  %s x   %s\n", what, fixed(goal.limit, 2).c_str(),
+                        goal.program.c_str(), fixed(found->second.median, 3).c_str(),
+                        found->second.median <= goal.limit ? "met" : "MISSED");
         }
-        std::printf("  map   <= %s x %-8s  %s x   %s\n", fixed(goal.limit, 2).c_str(),
-                    goal.program.c_str(), fixed(found->second.median, 3).c_str(),
-                    found->second.median <= goal.limit ? "met" : "MISSED");
-    }
+    };
+    ratioGoals("map", options.mapGoals, medianMapRatio);
+    ratioGoals("complete", options.completeGoals, medianCompleteRatio);
     for (const StartupOptions::Goal& goal : options.rssGoals) {
         const auto found = medianRssDelta.find(goal.program);
         if (found == medianRssDelta.end() || found->second.count == 0) {
-            std::printf("  VmRSS <= %-8s + %s MiB  no pairs\n", goal.program.c_str(),
+            std::printf("  VmRSS    <= %-12s + %s MiB  no pairs\n", goal.program.c_str(),
                         fixed(goal.limit, 1).c_str());
             continue;
         }
-        std::printf("  VmRSS <= %-8s + %s MiB  %+.2f MiB   %s\n", goal.program.c_str(),
+        std::printf("  VmRSS    <= %-12s + %s MiB  %+.2f MiB   %s\n", goal.program.c_str(),
                     fixed(goal.limit, 1).c_str(), found->second.median,
                     found->second.median <= goal.limit ? "met" : "MISSED");
     }

@@ -37,13 +37,15 @@ struct StartupOptions {
     std::string table;             // one line per run, tab-separated, if not empty
     std::vector<Program> programs; // the first is ours; ratios are taken against each other
 
-    // Goals, printed with the verdict: the median per-round ratio of our time to map to this
-    // program's at most `limit`, and our resident set at most this program's plus `limit` MiB.
+    // Goals, printed with the verdict: the median per-round ratio of our time to map, or to the
+    // complete window, to this program's at most `limit`, and our resident set at most this
+    // program's plus `limit` MiB.
     struct Goal {
         std::string program;
         double limit = 0;
     };
     std::vector<Goal> mapGoals;
+    std::vector<Goal> completeGoals;
     std::vector<Goal> rssGoals;
 };
 

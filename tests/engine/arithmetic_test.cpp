@@ -59,6 +59,9 @@ TEST(Arithmetic, FinalDisplays) {
         {". 0 0 0 0 1 +", "1E-05"},
         {". 0 0 0 1 +", "0.0001"},
         {"1 . 5 / 1 0 0 0 0 0 =", "1.5E-05"},
+        {"1 0 x^y 1 0 +/- =", "1E-10"}, // two exponent digits up to 99, three from 100
+        {"1 0 x^y 9 9 +/- =", "1E-99"},
+        {"1 0 x^y 1 0 0 +/- =", "1E-100"},
         {"9 9 9 9 9 9 9 9 9 9 9 9 9 9 9 + 1 =", "1E+15"},
         // Division by zero.
         {"8 / 0 =", "Division by zero!"},
@@ -104,7 +107,7 @@ TEST(Percent, KeySequences) {
 }
 
 TEST(Percent, ComputesFromTheKeptFirstOperandAfterClear) {
-    Calculator calculator = started();
+    Calculator calculator;
     pressAll(calculator, "5 0 x C/AC 1 0 %");
     EXPECT_EQ(calculator.displayText().str(), "5");
     EXPECT_EQ(calculator.state().flgTimesEntered, Boolean::False);
@@ -112,7 +115,7 @@ TEST(Percent, ComputesFromTheKeptFirstOperandAfterClear) {
 }
 
 TEST(Arithmetic, OperatorButtonsWriteTheirFields) {
-    Calculator calculator = started();
+    Calculator calculator;
     pressAll(calculator, "1 2 . x");
     const CalculatorState& s = calculator.state();
     EXPECT_EQ(s.varFirstOperand, Variant::text("12")); // normalised before it is taken
@@ -147,7 +150,7 @@ TEST(Arithmetic, ADisplayBeyondTheDoubleRangeShowsTheMessageAndChangesNothingEls
     const std::string huge = repeated("1", 16) + "+/- 9 9 9 9";
     EXPECT_EQ(finalDisplay(huge), "-1.11111111111111E+159999");
     for (const char* button : {"+", "-", "x", "/", "x^y", "=", "%"}) {
-        Calculator calculator = started();
+        Calculator calculator;
         pressAll(calculator, "7 x 2 = 3 x " + huge);
         const CalculatorState before = calculator.state();
         pressAll(calculator, button);

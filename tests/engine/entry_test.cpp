@@ -5,9 +5,9 @@
 namespace quorvane::testing {
 namespace {
 
+// A new calculator has run its start-up: nothing can press a button before it.
 TEST(StartUp, LeavesAnEmptyDisplayInTypingMode) {
-    Calculator calculator;
-    calculator.load();
+    const Calculator calculator;
     const CalculatorState& s = calculator.state();
     EXPECT_EQ(calculator.displayText().str(), "");
     EXPECT_EQ(s.flgNewEntry, Boolean::False);
@@ -21,15 +21,8 @@ TEST(StartUp, LeavesAnEmptyDisplayInTypingMode) {
     EXPECT_EQ(s.dblPi, 3.141592653589793);
 }
 
-TEST(StartUp, CreationStateIsAllEmptyUntilLoad) {
-    const Calculator calculator;
-    EXPECT_TRUE(calculator.state().varMemory.isEmpty());
-    EXPECT_TRUE(calculator.state().varNextOperator.isEmpty());
-    EXPECT_EQ(calculator.state().dblPi, 0.0);
-}
-
 TEST(Clear, KeepsOperandsOperatorAndTimesFlagButClearsMemoryAndPending) {
-    Calculator calculator = started();
+    Calculator calculator;
     pressAll(calculator, "5 M+ 2 x 3 = 4 x C/AC");
     const CalculatorState& s = calculator.state();
     EXPECT_EQ(calculator.displayText().str(), "");
@@ -108,7 +101,7 @@ TEST(NumberEntry, TheDisplayHoldsTwentyFiveCharacters) {
 }
 
 TEST(NumberEntry, DigitsNeverStartAFreshEntryOnTheirOwn) {
-    Calculator calculator = started();
+    Calculator calculator;
     pressAll(calculator, "1 2 + 3");
     EXPECT_EQ(calculator.state().flgNewEntry, Boolean::False);
     pressAll(calculator, ". Backspace 0");

@@ -18,20 +18,24 @@ TEST(Functions, KeySequences) {
         {"Cos", ""},
         {"Tan", ""},
         {"1 2 . Sin", "0.207911690817759"},
-        // The tangent rule refuses what rounds to a multiple of 90, except exactly 0.
+        // The tangent is undefined only at the odd multiples of 90; every other value has one.
         {"0 . Tan", "0"},
         {"4 5 Tan", "1"},
         {"8 9 . 4 Tan", "95.4894751711147"},
+        {"8 9 . 6 Tan", "143.237121669474"},
+        {". 3 Tan", "0.00523603560570013"},
+        {"1 8 0 Tan", "-1.22464679914735E-16"}, // pi is the double nearest it
+        {"9 0 . 4 Tan", "-143.237121669472"},
+        {"8 9 . 5 Tan", "114.58865012931"},
+        {"9 0 . 5 Tan", "-114.588650129309"},
         {"9 0 Tan", "Overflow Error!"},
         {"9 0 +/- Tan", "Overflow Error!"},
-        {"1 8 0 Tan", "Overflow Error!"},
         {"2 7 0 Tan", "Overflow Error!"},
-        {". 3 Tan", "Overflow Error!"},
-        {"8 9 . 6 Tan", "Overflow Error!"},
-        {"9 0 . 4 Tan", "Overflow Error!"},
-        {"8 9 . 5 Tan", "Overflow Error!"},             // halves round away from zero: to 90
-        {"9 0 . 5 Tan", "-114.588650129309"},           // to 91
-        {"3 0 0 0 0 0 0 0 0 0 Tan", "Overflow Error!"}, // beyond 32 bits
+        {"2 7 0 +/- Tan", "Overflow Error!"},
+        {"4 5 0 Tan", "Overflow Error!"},
+        {"2 7 0 0 0 0 0 0 0 0 9 0 Tan", "Overflow Error!"}, // beyond 32 bits, still an odd multiple
+        {"2 1 4 7 4 8 3 6 4 8 Tan", "-1.27994163386367"},   // 2^31, 128 past a multiple of 180
+        {"3 0 0 0 0 0 0 0 0 0 Tan", "-1.73205082369006"},
         // A message or a text with letters is no number for these three and for "!".
         {"8 / 0 = Sin", "Overflow Error!"},
         {"8 / 0 = Cos", "Overflow Error!"},
@@ -83,7 +87,7 @@ TEST(Functions, KeySequences) {
 TEST(Functions, EndTheEntryOnEveryPathAndTouchNothingElse) {
     for (const char* function : {"Sin", "Cos", "Tan", "Sqrt", "Sqr", "x^3", "!"}) {
         for (const char* display : {"", "8", "8 / 0 =", "4 +/-", "9 0"}) {
-            Calculator calculator = started();
+            Calculator calculator;
             pressAll(calculator, std::string("7 x 2 M+ ") + display);
             CalculatorState expected = calculator.state();
             pressAll(calculator, function);

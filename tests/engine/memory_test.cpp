@@ -40,7 +40,7 @@ TEST(Memory, KeySequences) {
 }
 
 TEST(Memory, HoldsAnIntegerZeroUntilTheFirstEffectiveAddition) {
-    Calculator calculator = started();
+    Calculator calculator;
     pressAll(calculator, "M+ M-"); // the empty display is no number
     EXPECT_EQ(calculator.state().varMemory, Variant::integer(0));
     pressAll(calculator, "2 . 5 M+");
@@ -50,7 +50,7 @@ TEST(Memory, HoldsAnIntegerZeroUntilTheFirstEffectiveAddition) {
 }
 
 TEST(Memory, KeepsAFiniteValueWhenTheSumOverflows) {
-    Calculator calculator = started();
+    Calculator calculator;
     pressAll(calculator, "1 0 x^y 3 0 8 = M+ M+");
     const Variant& memory = calculator.state().varMemory;
     ASSERT_EQ(memory.kind(), Variant::Kind::Double);

@@ -38,23 +38,16 @@ inline std::vector<std::string> pressAll(Calculator& calculator, std::string_vie
     return displays;
 }
 
-// A calculator as the window has it after loading.
-inline Calculator started() {
-    Calculator calculator;
-    calculator.load();
-    return calculator;
-}
-
 // The display after the whole sequence on a freshly started calculator.
 inline std::string finalDisplay(std::string_view sequence) {
-    Calculator calculator = started();
+    Calculator calculator;
     pressAll(calculator, sequence);
     return calculator.displayText().str();
 }
 
 // The displays after each press, joined by "|", so a row of a table shows every step.
 inline std::string everyDisplay(std::string_view sequence) {
-    Calculator calculator = started();
+    Calculator calculator;
     std::string joined;
     bool first = true;
     for (const std::string& display : pressAll(calculator, sequence)) {

@@ -8,6 +8,8 @@
 2. ICO is byte for byte what SCRIPT makes from the PNGs, so it follows the artwork.
 3. RC compiles, and the compiled resources carry that icon and a version record whose file
    and product version are --version, written --version-text.
+Without --windres (no MinGW binutils on this machine) only 1 and 2 run, and the exit status is
+77, which the test run reports as skipped.
 """
 
 import argparse
@@ -17,6 +19,7 @@ import subprocess
 import sys
 
 RT_ICON, RT_GROUP_ICON, RT_VERSION = 3, 14, 16
+SKIPPED = 77
 
 
 class Failure(Exception):
@@ -133,9 +136,10 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__,
                                      formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--sizes", required=True, help="the square sizes, e.g. 16,32")
-    for option in ("--windres", "--preprocessor", "--make-ico", "--version", "--version-text",
-                   "--work"):
+    for option in ("--make-ico", "--version", "--version-text", "--work"):
         parser.add_argument(option, required=True)
+    parser.add_argument("--windres", help="a MinGW windres; without it RC is not compiled")
+    parser.add_argument("--preprocessor", help="the C preprocessor windres runs")
     parser.add_argument("rc")
     parser.add_argument("ico")
     parser.add_argument("pngs", nargs="+")
@@ -158,6 +162,10 @@ def main():
             expect(f.read() == ico, f"{args.ico} differs from what {args.make_ico} makes of the "
                    "PNGs: run it again and commit the result")
 
+        if not args.windres:
+            print(f"skipped: no MinGW windres on this machine, {args.rc} was not compiled "
+                  "(binutils-mingw-w64-x86-64 provides it)")
+            return SKIPPED
         outputs = {}
         for form in ("res", "coff"):
             outputs[form] = os.path.join(args.work, f"quorvane.{form}")

@@ -155,40 +155,6 @@ enum Field : unsigned {
     kMemory = 1u << 8,
 };
 
-unsigned fieldsWritten(Button b) {
-    using enum Button;
-    constexpr unsigned kOperatorFields =
-        kDisplay | kNewEntry | kFirst | kSecond | kOperator | kPending | kNext;
-    if (isDigitButton(b)) {
-        return kDisplay | kNewEntry;
-    }
-    switch (b) {
-    case cmdDot:
-    case cmdBackspace:
-    case cmdPlusminus:
-        return kDisplay;
-    case cmdCac:
-        return kDisplay | kNewEntry | kPending | kMemory;
-    case cmdPlus:
-    case cmdMinus:
-    case cmdDivide:
-        return kOperatorFields;
-    case cmdMultiply:
-        return kOperatorFields | kTimes;
-    case cmdXpowy:
-        return kDisplay | kNewEntry | kFirst | kOperator;
-    case cmdEqual:
-        return kDisplay | kNewEntry | kTimes | kFirst | kSecond;
-    case cmdPercent:
-        return kDisplay | kNewEntry | kTimes | kSecond;
-    case cmdMplus:
-    case cmdMminus:
-        return kDisplay | kNewEntry | kMemory;
-    default:
-        return kDisplay | kNewEntry; // MR, 1/x, Show Hex and the functions of the value
-    }
-}
-
 // Keeps the first violation; later ones are usually its consequences.
 class Report {
 public:
@@ -216,8 +182,7 @@ private:
     std::string text_;
 };
 
-void checkFrame(Report& r, const Snapshot& before, Button b, const Snapshot& after) {
-    const unsigned may = fieldsWritten(b);
+void checkFrame(Report& r, const Snapshot& before, unsigned may, const Snapshot& after) {
     const CalculatorState& s = before.state;
     const CalculatorState& t = after.state;
     const auto same = [&](Field f, bool unchanged, const char* name) {
@@ -236,6 +201,13 @@ void checkFrame(Report& r, const Snapshot& before, Button b, const Snapshot& aft
     same(kMemory, s.varMemory == t.varMemory, "varMemory");
     r.expect(std::bit_cast<std::uint64_t>(s.dblPi) == std::bit_cast<std::uint64_t>(t.dblPi),
              "dblPi changed");
+}
+
+void checkClear(Report& r, const Snapshot&, Button, const Snapshot& after) {
+    r.expect(after.display.empty() && after.state.flgNewEntry == Boolean::False &&
+                 after.state.flgOperatorPending == Boolean::False &&
+                 after.state.varMemory == Variant::integer(0),
+             "C/AC should empty the display, clear the memory and end the pending operation");
 }
 
 void checkEntry(Report& r, const Snapshot& before, Button b, const Snapshot& after) {
@@ -402,14 +374,18 @@ void checkValueFunctions(Report& r, const Snapshot& before, Button b, const Snap
 
     switch (b) {
     case cmdOnebyx:
-        r.expect(is != kOverflowFunction && is != kOverflowArithmetic,
-                 "1/x never shows an overflow message");
+        // A leading value or a reciprocal beyond the double range shows what "/" would.
         if (!leading) {
-            r.expect(is == was, "1/x on an unreadable display should leave it");
-        } else if (ParseNumber(normalised(*leading)) == 0.0) {
+            r.expect(is == kOverflowArithmetic,
+                     "1/x on an unreadable display should show \"Overflow error!\"");
+        } else if (const double v = ParseNumber(normalised(*leading)); v == 0.0) {
             r.expect(is == kDivisionByZero, "1/x of 0 should show \"Division by zero!\"");
+        } else if (const double q = 1.0 / v; std::isfinite(q)) {
+            const std::string expected = FormatNumber(q);
+            r.expect(is == expected, [&] { return "1/x should show " + quoted(expected); });
         } else {
-            r.expect(isCanonicalNumber(is), "1/x should show a formatted number");
+            r.expect(is == kOverflowArithmetic,
+                     "1/x of a reciprocal beyond the double range should show \"Overflow error!\"");
         }
         break;
     case cmdPlusminus:
@@ -422,8 +398,13 @@ void checkValueFunctions(Report& r, const Snapshot& before, Button b, const Snap
         break;
     case cmdShowHex:
         if (number) {
-            r.expect(isHexView(is) || is == was,
-                     "Show Hex should show base-16 digits or leave the display");
+            const double rounded = std::round(*number);
+            if (rounded >= -0x1p63 && rounded < 0x1p63) {
+                r.expect(isHexView(is), "Show Hex should show base-16 digits");
+            } else {
+                r.expect(functionMessage,
+                         "Show Hex of a value beyond 64 bits should show \"Overflow Error!\"");
+            }
         } else {
             r.expect(is == was, "Show Hex on a display that is no number should leave it");
         }
@@ -459,8 +440,12 @@ void checkValueFunctions(Report& r, const Snapshot& before, Button b, const Snap
             r.expect(functionMessage,
                      "a function of a display that is no number should show \"Overflow Error!\"");
         } else if (b == cmdTan) {
-            r.expect(isCanonicalNumber(is) || functionMessage,
-                     "Tan should show a formatted number or \"Overflow Error!\"");
+            if (std::fabs(std::fmod(*number, 180.0)) == 90.0) {
+                r.expect(functionMessage,
+                         "Tan of an odd multiple of 90 should show \"Overflow Error!\"");
+            } else {
+                r.expect(isCanonicalNumber(is), "Tan should show a formatted number");
+            }
         } else {
             r.expect((isCanonicalNumber(is) && std::fabs(ParseNumber(is)) <= 1.0) ||
                          functionMessage,
@@ -471,6 +456,57 @@ void checkValueFunctions(Report& r, const Snapshot& before, Button b, const Snap
         break;
     }
 }
+
+// What each button may write and which checks judge it: one row per button, in the order of the
+// enum, so that a new button does not compile until it has its own.
+struct PressRule {
+    Button button;
+    unsigned fields; // the fields the press may write
+    void (*check)(Report&, const Snapshot&, Button, const Snapshot&);
+};
+
+constexpr unsigned kOperatorFields =
+    kDisplay | kNewEntry | kFirst | kSecond | kOperator | kPending | kNext;
+constexpr unsigned kShown = kDisplay | kNewEntry; // a new display, and the entry ended or begun
+
+// clang-format off
+constexpr std::array<PressRule, kButtonCount> kPressRules{{
+    {Button::cmdZero,      kShown, checkEntry},
+    {Button::cmdOne,       kShown, checkEntry},
+    {Button::cmdTwo,       kShown, checkEntry},
+    {Button::cmdThree,     kShown, checkEntry},
+    {Button::cmdFour,      kShown, checkEntry},
+    {Button::cmdFive,      kShown, checkEntry},
+    {Button::cmdSix,       kShown, checkEntry},
+    {Button::cmdSeven,     kShown, checkEntry},
+    {Button::cmdEight,     kShown, checkEntry},
+    {Button::cmdNine,      kShown, checkEntry},
+    {Button::cmdDot,       kDisplay, checkEntry},
+    {Button::cmdBackspace, kDisplay, checkEntry},
+    {Button::cmdCac,       kShown | kPending | kMemory, checkClear},
+    {Button::cmdPlus,      kOperatorFields, checkArithmetic},
+    {Button::cmdMinus,     kOperatorFields, checkArithmetic},
+    {Button::cmdMultiply,  kOperatorFields | kTimes, checkArithmetic},
+    {Button::cmdDivide,    kOperatorFields, checkArithmetic},
+    {Button::cmdXpowy,     kShown | kFirst | kOperator, checkArithmetic},
+    {Button::cmdEqual,     kShown | kTimes | kFirst | kSecond, checkArithmetic},
+    {Button::cmdPercent,   kShown | kTimes | kSecond, checkArithmetic},
+    {Button::cmdMplus,     kShown | kMemory, checkMemory},
+    {Button::cmdMminus,    kShown | kMemory, checkMemory},
+    {Button::cmdMemrecall, kShown, checkMemory},
+    {Button::cmdOnebyx,    kShown, checkValueFunctions},
+    {Button::cmdPlusminus, kDisplay, checkValueFunctions},
+    {Button::cmdShowHex,   kShown, checkValueFunctions},
+    {Button::cmdSqrt,      kShown, checkValueFunctions},
+    {Button::cmdSqr,       kShown, checkValueFunctions},
+    {Button::cmdXpow3,     kShown, checkValueFunctions},
+    {Button::cmdFactorial, kShown, checkValueFunctions},
+    {Button::cmdSin,       kShown, checkValueFunctions},
+    {Button::cmdCos,       kShown, checkValueFunctions},
+    {Button::cmdTan,       kShown, checkValueFunctions},
+}};
+// clang-format on
+static_assert(hasEveryButtonInOrder(kPressRules), "every button needs its rule, in enum order");
 
 } // namespace
 
@@ -495,15 +531,6 @@ bool isReadable(std::string_view text) { return leadingValue(text).has_value(); 
 
 Snapshot snapshot(const Calculator& calculator) {
     return Snapshot{calculator.displayText().str(), calculator.state()};
-}
-
-std::string checkCreated(const Snapshot& now) {
-    Report r;
-    const CalculatorState& s = now.state;
-    r.expect(now.display.empty(), "the display of a new calculator should be empty");
-    r.expect(s == CalculatorState{}, "a new calculator should have every Variant Empty, every flag "
-                                     "False and pi 0");
-    return r.take();
 }
 
 std::string checkStarted(const Snapshot& now) {
@@ -606,44 +633,9 @@ std::string checkPress(const Snapshot& before, Button b, const Snapshot& after) 
         return problem;
     }
     Report r;
-    checkFrame(r, before, b, after);
-    switch (b) {
-    case cmdCac:
-        r.expect(after.display.empty() && after.state.flgNewEntry == Boolean::False &&
-                     after.state.flgOperatorPending == Boolean::False &&
-                     after.state.varMemory == Variant::integer(0),
-                 "C/AC should empty the display, clear the memory and end the pending operation");
-        break;
-    case cmdPlus:
-    case cmdMinus:
-    case cmdMultiply:
-    case cmdDivide:
-    case cmdXpowy:
-    case cmdEqual:
-    case cmdPercent:
-        checkArithmetic(r, before, b, after);
-        break;
-    case cmdMplus:
-    case cmdMminus:
-    case cmdMemrecall:
-        checkMemory(r, before, b, after);
-        break;
-    case cmdOnebyx:
-    case cmdPlusminus:
-    case cmdShowHex:
-    case cmdSqrt:
-    case cmdSqr:
-    case cmdXpow3:
-    case cmdFactorial:
-    case cmdSin:
-    case cmdCos:
-    case cmdTan:
-        checkValueFunctions(r, before, b, after);
-        break;
-    default:
-        checkEntry(r, before, b, after);
-        break;
-    }
+    const PressRule& rule = kPressRules[static_cast<std::size_t>(b)];
+    checkFrame(r, before, rule.fields, after);
+    rule.check(r, before, b, after);
     // Only typing into an exponent part, or a hexadecimal view whose letter E begins one (the view
     // of 33333333333333 is 1E51057E1555), can take the display's leading number beyond the double
     // range; every other button leaves a readable display, or an unreadable one as it found it.

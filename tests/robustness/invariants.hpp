@@ -20,10 +20,7 @@ struct Snapshot {
 
 Snapshot snapshot(const Calculator& calculator);
 
-// A calculator as the window creates it, before start-up.
-std::string checkCreated(const Snapshot& now);
-
-// Right after start-up.
+// Right after start-up, that is of a new calculator.
 std::string checkStarted(const Snapshot& now);
 
 // What holds after start-up and after every press: the display's length and shape, and each

@@ -69,7 +69,6 @@ TEST(InvariantChecks, CanonicalNumbers) {
 
 Snapshot after(const char* letters) {
     Calculator calculator;
-    calculator.load();
     for (char c : std::string_view(letters)) {
         calculator.click(*pressForByte(static_cast<std::uint8_t>(c)));
     }
@@ -95,6 +94,28 @@ TEST(InvariantChecks, APressThatBreaksARuleIsReported) {
     wrong = after("12+3=");
     wrong.state.varOperator = Variant::text("*");
     EXPECT_NE(checkState(wrong), "");
+}
+
+// A failure left looking like a result: the input kept by 1/x or Show Hex, or a tangent refused
+// where it exists.
+TEST(InvariantChecks, AFailureShownAsAResultIsReported) {
+    struct Case {
+        const char* letters;
+        Button button;
+        const char* shown;
+    };
+    const Case table[] = {
+        {"10^309~=", Button::cmdOnebyx, "1E-309"},      {"123904h", Button::cmdOnebyx, "1E400"},
+        {"10^20=", Button::cmdShowHex, "1E+20"},        {".3", Button::cmdTan, "Overflow Error!"},
+        {"90", Button::cmdTan, "1.63312393531954E+16"},
+    };
+    for (const Case& row : table) {
+        const Snapshot before = after(row.letters);
+        Snapshot wrong = before;
+        wrong.display = row.shown;
+        wrong.state.flgNewEntry = Boolean::True;
+        EXPECT_NE(checkPress(before, row.button, wrong), "") << row.letters;
+    }
 }
 
 TEST(InvariantChecks, KeyLettersNameEveryButtonOnce) {

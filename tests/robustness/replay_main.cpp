@@ -10,9 +10,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <span>
 #include <vector>
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
+#include "checked_presses.hpp"
 
 namespace {
 
@@ -49,8 +50,8 @@ int main(int argc, char** argv) {
             const std::vector<char> bytes{std::istreambuf_iterator<char>(in), {}};
             std::printf("%s\n", input.filename().c_str());
             std::fflush(stdout);
-            LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(bytes.data()),
-                                   bytes.size());
+            quorvane::robustness::runCheckedPresses(
+                std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
             ++replayed;
         }
     }

@@ -11,7 +11,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <exception>
 #include <fstream>
 #include <string>
 #include <string_view>
@@ -70,6 +69,7 @@ constexpr std::array<Weight, kButtonCount> kWeights{{
     {Button::cmdSqr, 2},       {Button::cmdXpow3, 1},     {Button::cmdFactorial, 1},
     {Button::cmdSin, 1},       {Button::cmdCos, 1},       {Button::cmdTan, 1},
 }};
+static_assert(hasEveryButtonInOrder(kWeights), "every button needs its weight, in enum order");
 
 constexpr unsigned totalWeight() {
     unsigned total = 0;
@@ -174,7 +174,6 @@ int main(int argc, char** argv) {
     RecentPresses recent;
     Variety variety;
     Calculator calculator;
-    calculator.load();
     Snapshot before = snapshot(calculator);
     if (std::string problem = checkStarted(before); !problem.empty()) {
         fail(0, seed, recent, before, before, problem);
@@ -189,12 +188,7 @@ int main(int argc, char** argv) {
         const Button button = draw(random);
         recent.add(button);
         const auto pressStart = std::chrono::steady_clock::now();
-        try {
-            calculator.click(button);
-        } catch (const std::exception& e) {
-            fail(n, seed, recent, before, snapshot(calculator),
-                 std::string("an exception escaped the press: ") + e.what());
-        }
+        calculator.click(button); // noexcept: anything thrown inside ends the program
         const std::chrono::duration<double, std::micro> took =
             std::chrono::steady_clock::now() - pressStart;
         if (took.count() > slowestMicroseconds) {

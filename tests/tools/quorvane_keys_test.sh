@@ -42,6 +42,9 @@ check "one line per press" 0 "$(lines 2 2 3 5 4 20)"$'\n' '' -- "$keys" 2 + 3 x 
 check "repeated equals" 0 "$(lines 2 2 3 5 10 20)"$'\n' '' -- "$keys" 2 + 3 = = =
 check "caption with a blank, control name" 0 "$(lines 2 25 255 FF 'Division by zero!')"$'\n' '' \
     -- "$keys" 2 5 5 "Show Hex" cmdOnebyx
+check "a failure prints its message, not its input" 0 \
+    "$(lines 1 12 123 1239 12390 123904 1E400 'Overflow error!' 'Overflow Error!')"$'\n' '' \
+    -- "$keys" 1 2 3 9 0 4 "Show Hex" 1/x Tan
 check "an empty display prints an empty line" 0 $'1\n\n' '' -- "$keys" 1 Backspace
 check "the display is cut at 25" 0 "$(printf '1%.0s' {1..25})"$'\n' '' \
     -- bash -c "\"$keys\" \$(printf '1 %.0s' {1..26}) | tail -n 1"
@@ -50,6 +53,8 @@ check "button names are exact" 2 "" '"sin"' -- "$keys" sin
 check "help" 0 "" '' -- bash -c "\"$keys\" --help | grep -q '^usage: quorvane-keys' && \"$keys\" --help | grep -q 'Show Hex'"
 check "standard input, blank lines skipped" 0 "$(lines 9 9 1 16 4 13)"$'\n' '' \
     -- bash -c "printf '9\n+\n\n1\n6\n  Sqrt \r\n=\n' | \"$keys\""
+check "standard input, tabs around a press trimmed" 0 "$(lines 2 25 19)"$'\n' '' \
+    -- bash -c "printf '\t2\n5\t\n \t Show Hex\t \n' | \"$keys\""
 check "standard input stops at an unknown press" 2 $'7\n7\n' 'nope' \
     -- bash -c "printf '7\n+\nnope\n8\n' | \"$keys\""
 check "empty standard input" 0 "" '' -- bash -c "\"$keys\" </dev/null"

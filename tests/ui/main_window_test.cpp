@@ -21,52 +21,64 @@
 
 namespace {
 
-// The window as drawn, in twips (15 to a pixel), written out here independently of the program's
-// own table so that a slip in either shows.
+// The window's buttons: control name, caption, spoken name and place in twips (15 to a pixel),
+// written out here independently of the program's own tables so that a slip in either shows.
 struct ExpectedControl {
     const char* name;
     const char* caption;
+    const char* spoken; // the accessible name a screen reader speaks
     int left;
     int top;
     int width;
     int height;
 };
 
-constexpr std::array<ExpectedControl, 33> kExpectedButtons{{
-    {"cmdShowHex", "Show Hex", 120, 600, 1095, 375},
-    {"cmdBackspace", "Backspace", 1320, 600, 975, 375},
-    {"cmdCac", "C/AC", 2400, 600, 615, 375},
-    {"cmdSeven", "7", 120, 1080, 495, 375},
-    {"cmdEight", "8", 720, 1080, 495, 375},
-    {"cmdNine", "9", 1320, 1080, 495, 375},
-    {"cmdMultiply", "x", 1920, 1080, 495, 375},
-    {"cmdDivide", "/", 2520, 1080, 495, 375},
-    {"cmdFour", "4", 120, 1560, 495, 375},
-    {"cmdFive", "5", 720, 1560, 495, 375},
-    {"cmdSix", "6", 1320, 1560, 495, 375},
-    {"cmdPlus", "+", 1920, 1560, 495, 375},
-    {"cmdMinus", "-", 2520, 1560, 495, 375},
-    {"cmdOne", "1", 120, 2040, 495, 375},
-    {"cmdTwo", "2", 720, 2040, 495, 375},
-    {"cmdThree", "3", 1320, 2040, 495, 375},
-    {"cmdPlusminus", "+/-", 1920, 2040, 495, 375},
-    {"cmdMplus", "M+", 2520, 2040, 495, 375},
-    {"cmdZero", "0", 120, 2520, 495, 375},
-    {"cmdDot", ".", 720, 2520, 495, 375},
-    {"cmdEqual", "=", 1320, 2520, 495, 375},
-    {"cmdXpowy", "x^y", 1920, 2520, 495, 375},
-    {"cmdMminus", "M-", 2520, 2520, 495, 375},
-    {"cmdSqrt", "Sqrt", 120, 3000, 495, 375},
-    {"cmdFactorial", "!", 720, 3000, 495, 375},
-    {"cmdPercent", "%", 1320, 3000, 495, 375},
-    {"cmdOnebyx", "1/x", 1920, 3000, 495, 375},
-    {"cmdMemrecall", "MR", 2520, 3000, 495, 375},
-    {"cmdSqr", "Sqr", 120, 3480, 495, 375},
-    {"cmdXpow3", "x^3", 720, 3480, 495, 375},
-    {"cmdSin", "Sin", 1320, 3480, 495, 375},
-    {"cmdCos", "Cos", 1920, 3480, 495, 375},
-    {"cmdTan", "Tan", 2520, 3480, 495, 375},
+constexpr std::array<ExpectedControl, quorvane::kButtonCount> kExpectedButtons{{
+    {"cmdShowHex", "Show Hex", "Show hexadecimal", 120, 600, 1095, 375},
+    {"cmdBackspace", "Backspace", "Backspace", 1320, 600, 975, 375},
+    {"cmdCac", "C/AC", "Clear all", 2400, 600, 615, 375},
+    {"cmdSeven", "7", "Seven", 120, 1080, 495, 375},
+    {"cmdEight", "8", "Eight", 720, 1080, 495, 375},
+    {"cmdNine", "9", "Nine", 1320, 1080, 495, 375},
+    {"cmdMultiply", "x", "Multiply", 1920, 1080, 495, 375},
+    {"cmdDivide", "/", "Divide", 2520, 1080, 495, 375},
+    {"cmdFour", "4", "Four", 120, 1560, 495, 375},
+    {"cmdFive", "5", "Five", 720, 1560, 495, 375},
+    {"cmdSix", "6", "Six", 1320, 1560, 495, 375},
+    {"cmdPlus", "+", "Plus", 1920, 1560, 495, 375},
+    {"cmdMinus", "-", "Minus", 2520, 1560, 495, 375},
+    {"cmdOne", "1", "One", 120, 2040, 495, 375},
+    {"cmdTwo", "2", "Two", 720, 2040, 495, 375},
+    {"cmdThree", "3", "Three", 1320, 2040, 495, 375},
+    {"cmdPlusminus", "+/-", "Change sign", 1920, 2040, 495, 375},
+    {"cmdMplus", "M+", "Memory add", 2520, 2040, 495, 375},
+    {"cmdZero", "0", "Zero", 120, 2520, 495, 375},
+    {"cmdDot", ".", "Decimal point", 720, 2520, 495, 375},
+    {"cmdEqual", "=", "Equals", 1320, 2520, 495, 375},
+    {"cmdXpowy", "x^y", "X to the power of y", 1920, 2520, 495, 375},
+    {"cmdMminus", "M-", "Memory subtract", 2520, 2520, 495, 375},
+    {"cmdSqrt", "Sqrt", "Square root", 120, 3000, 495, 375},
+    {"cmdFactorial", "!", "Factorial", 720, 3000, 495, 375},
+    {"cmdPercent", "%", "Percent", 1320, 3000, 495, 375},
+    {"cmdOnebyx", "1/x", "Reciprocal", 1920, 3000, 495, 375},
+    {"cmdMemrecall", "MR", "Memory recall", 2520, 3000, 495, 375},
+    {"cmdSqr", "Sqr", "Square", 120, 3480, 495, 375},
+    {"cmdXpow3", "x^3", "Cube", 720, 3480, 495, 375},
+    {"cmdSin", "Sin", "Sine", 1320, 3480, 495, 375},
+    {"cmdCos", "Cos", "Cosine", 1920, 3480, 495, 375},
+    {"cmdTan", "Tan", "Tangent", 2520, 3480, 495, 375},
 }};
+
+// A row left out would be all zeros.
+constexpr bool everyButtonHasARow() {
+    for (const ExpectedControl& c : kExpectedButtons) {
+        if (c.name == nullptr) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(everyButtonHasARow(), "every button needs its row");
 
 // The Tab order, first to last.
 const QStringList kFocusOrder{
@@ -100,7 +112,7 @@ private slots:
     void buttons();
     void onlyTheThirtyFourControls();
     void everyControlHasASpokenName();
-    void loadRunsBeforeTheWindowIsShown();
+    void startUpRunsBeforeTheWindowIsShown();
     void focusStartsOnZero();
     void tabVisitsEveryButtonInOrder();
     void shiftTabGoesBackwards();
@@ -247,22 +259,19 @@ void MainWindowTest::onlyTheThirtyFourControls() {
     QCOMPARE(names, expected);
 }
 
-// What a screen reader reads is what Qt's accessibility layer reports, not the widget property.
+// What a screen reader reads is what Qt's accessibility layer reports, not the widget property;
+// each button speaks the name of its row, so two names swapped show.
 void MainWindowTest::everyControlHasASpokenName() {
-    QStringList spoken;
     for (const ExpectedControl& c : kExpectedButtons) {
         QAccessibleInterface* a = QAccessible::queryAccessibleInterface(button(c.name));
-        QVERIFY(a != nullptr);
+        QVERIFY2(a != nullptr, c.name);
         QCOMPARE(a->role(), QAccessible::Button);
-        const QString name = a->text(QAccessible::Name);
-        QVERIFY2(!name.trimmed().isEmpty(), c.name);
-        QVERIFY2(!spoken.contains(name), qPrintable(name));
-        spoken << name;
+        QCOMPARE(a->text(QAccessible::Name), QString::fromUtf8(c.spoken));
     }
     QAccessibleInterface* display =
         QAccessible::queryAccessibleInterface(window_->findChild<QLineEdit*>("txtRes"));
     QVERIFY(display != nullptr);
-    QVERIFY(!display->text(QAccessible::Name).trimmed().isEmpty());
+    QCOMPARE(display->text(QAccessible::Name), QStringLiteral("Display"));
     QVERIFY(display->state().disabled);
     QVERIFY(!display->state().focusable);
 
@@ -273,7 +282,7 @@ void MainWindowTest::everyControlHasASpokenName() {
 
 // The engine's start-up (memory = 0) has run as soon as the window exists: "MR" on a window that
 // was never shown recalls 0, where a memory that was never set would show nothing.
-void MainWindowTest::loadRunsBeforeTheWindowIsShown() {
+void MainWindowTest::startUpRunsBeforeTheWindowIsShown() {
     quorvane::ui::mainFrm hidden;
     QVERIFY(!hidden.isVisible());
     hidden.findChild<QPushButton*>("cmdMemrecall")->click();
@@ -284,7 +293,7 @@ void MainWindowTest::focusStartsOnZero() { QCOMPARE(focusName(), QStringLiteral(
 
 void MainWindowTest::tabVisitsEveryButtonInOrder() {
     QStringList visited{focusName()};
-    for (int i = 0; i < 33; ++i) {
+    for (std::size_t i = 0; i < quorvane::kButtonCount; ++i) {
         QTest::keyClick(window_->windowHandle(), Qt::Key_Tab);
         visited << focusName();
     }
@@ -293,7 +302,7 @@ void MainWindowTest::tabVisitsEveryButtonInOrder() {
 
 void MainWindowTest::shiftTabGoesBackwards() {
     QStringList visited{focusName()};
-    for (int i = 0; i < 33; ++i) {
+    for (std::size_t i = 0; i < quorvane::kButtonCount; ++i) {
         QTest::keyClick(window_->windowHandle(), Qt::Key_Backtab, Qt::ShiftModifier);
         visited << focusName();
     }

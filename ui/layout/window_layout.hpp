@@ -8,8 +8,8 @@
 
 namespace quorvane::ui {
 
-// Where the window and its controls sit. Every length is in twips, 1440 to the inch, as the layout
-// was drawn; on a 96 dpi screen 15 twips make one pixel. The window works in Qt's
+// Where the window and its controls sit. Every length is in twips, 1440 to the inch, the unit this
+// table is written in; on a 96 dpi screen 15 twips make one pixel. The window works in Qt's
 // device-independent pixels, so other screens are served by Qt's own high-DPI scaling.
 inline constexpr int kTwipsPerPixel = 15;
 
@@ -46,7 +46,6 @@ inline constexpr int kClientTop = 1650;
 inline constexpr std::string_view kDisplayName = "txtRes";
 inline constexpr std::string_view kDisplayAccessibleName = "Display";
 inline constexpr TwipsRect kDisplayRect{120, 120, 2895, 355};
-inline constexpr int kDisplayMaxLength = 25;
 inline constexpr std::string_view kDisplayFontFamily = "MS Sans Serif";
 inline constexpr double kDisplayFontPoints = 8.25;
 

@@ -17,8 +17,8 @@ TEST(UnreadableDisplay, AHexViewCanReadBeyondTheDoubleRange) {
     EXPECT_EQ(finalDisplay(kHexBeyondRange), "1E51057E1555");
 }
 
-// Every button on that view: the arithmetic buttons show their message, the functions of the
-// value theirs, and the buttons that find no number text leave the view as it is.
+// Every button on that view: the arithmetic buttons and 1/x show their message, the functions of
+// the value theirs, and the buttons that find no number text leave the view as it is.
 TEST(UnreadableDisplay, EveryButtonOnAHexViewBeyondTheDoubleRange) {
     const KeyCase table[] = {
         {"+", "Overflow error!"},
@@ -35,7 +35,7 @@ TEST(UnreadableDisplay, EveryButtonOnAHexViewBeyondTheDoubleRange) {
         {"Sin", "Overflow Error!"},
         {"Cos", "Overflow Error!"},
         {"Tan", "Overflow Error!"},
-        {"1/x", "1E51057E1555"},       // every step fails, so nothing is written
+        {"1/x", "Overflow error!"},    // as the operators
         {"+/-", "1E51057E1555"},       // no number text: nothing to negate
         {"Backspace", "1E51057E1555"}, // no number text: nothing is cut
         {"cmdShowHex", "1E51057E1555"},
@@ -54,7 +54,7 @@ TEST(UnreadableDisplay, EveryButtonOnAHexViewBeyondTheDoubleRange) {
 // nothing else, and the calculator goes on working.
 TEST(UnreadableDisplay, AnOperatorOnTheViewChangesNothingButTheEntry) {
     for (const char* button : {"+", "-", "x", "/", "x^y", "=", "%"}) {
-        Calculator calculator = started();
+        Calculator calculator;
         pressAll(calculator, "7 x 2 = 3 x " + kHexBeyondRange);
         const CalculatorState before = calculator.state();
         pressAll(calculator, button);

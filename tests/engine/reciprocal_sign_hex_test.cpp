@@ -20,16 +20,21 @@ TEST(Reciprocal, KeySequences) {
         {"4 1/x 5", "5"},
         {"8 / 0 = 1/x", "Division by zero!"},
         {"9 + 4 1/x =", "9.25"},
-        // Each step that fails is skipped: a leading value beyond the double range stays as it
-        // was, and a reciprocal beyond it leaves the normalised value.
-        {"1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 +/- 9 9 9 9 1/x", "-1.11111111111111E+159999"},
-        {"1 0 x^y 3 0 8 +/- = / 1 0 = 1/x", "1E-309"},
+        // A leading value or a reciprocal beyond the double range shows the message "/" shows
+        // for the same quotient.
+        {"1 0 x^y 3 0 9 +/- = 1/x", "Overflow error!"},
+        {"1 0 x^y 3 2 3 +/- = 1/x", "Overflow error!"}, // a subnormal
+        {"1 0 x^y 3 0 8 +/- = / 1 0 = 1/x", "Overflow error!"},
+        {"1 0 x^y 3 0 8 +/- = 1/x", "1E+308"},
+        {"1 2 3 9 0 4 cmdShowHex 1/x", "Overflow error!"}, // the view "1E400"
+        {"1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 +/- 9 9 9 9 1/x", "Overflow error!"},
+        {"1 0 x^y 3 0 9 +/- = 1/x 5", "5"},
     };
     expectFinalDisplays(table);
 }
 
 TEST(Reciprocal, EndsTheEntryEvenOnAMessage) {
-    Calculator calculator = started();
+    Calculator calculator;
     pressAll(calculator, "0 . 1/x");
     EXPECT_EQ(calculator.state().flgNewEntry, Boolean::True);
     pressAll(calculator, "7");
@@ -62,7 +67,7 @@ TEST(ChangeOfSign, KeySequences) {
 }
 
 TEST(ChangeOfSign, LeavesTheEntryFlagAlone) {
-    Calculator calculator = started();
+    Calculator calculator;
     pressAll(calculator, "5 +/-");
     EXPECT_EQ(calculator.state().flgNewEntry, Boolean::False);
     pressAll(calculator, "+ +/-");
@@ -82,9 +87,17 @@ TEST(HexView, KeySequences) {
         {"2 . 5 +/- cmdShowHex", "FFFFFFFFFFFFFFFD"},
         {"2 x^y 6 2 = cmdShowHex", "4000000000000800"}, // of the value shown, 4.61168601842739E+18
         {"2 x^y 6 2 = +/- cmdShowHex", "BFFFFFFFFFFFF800"},
-        {"2 x^y 6 3 = +/- cmdShowHex", "-9.22337203685478E+18"},
-        {"2 x^y 6 3 = cmdShowHex", "9.22337203685478E+18"}, // beyond 64 bits: unchanged
-        {"1 0 x^y 3 0 8 = cmdShowHex", "1E+308"},
+        // The view serves -2^63 up to 2^63, not included, after rounding; beyond it the message.
+        {"9 2 2 3 3 7 2 0 3 6 8 5 4 7 7 4 7 8 4 cmdShowHex", "7FFFFFFFFFFFFC00"},
+        {"5 +/- Backspace 9 2 2 3 3 7 2 0 3 6 8 5 4 7 7 5 8 0 8 cmdShowHex", "8000000000000000"},
+        {"5 +/- Backspace 9 2 2 3 3 7 2 0 3 6 8 5 4 7 7 7 8 5 6 cmdShowHex", "Overflow Error!"},
+        {"9 2 2 3 3 7 2 0 3 6 8 5 4 7 7 5 8 0 7 cmdShowHex", "Overflow Error!"}, // reads as 2^63
+        {"9 9 9 9 9 9 9 9 9 9 9 9 9 9 9 9 9 9 9 cmdShowHex", "Overflow Error!"},
+        {"2 x^y 6 3 = cmdShowHex", "Overflow Error!"},
+        {"2 x^y 6 3 = +/- cmdShowHex", "Overflow Error!"}, // -9.22337203685478E+18 < -2^63
+        {"1 0 x^y 2 0 = cmdShowHex", "Overflow Error!"},
+        {"1 0 x^y 3 0 8 = cmdShowHex", "Overflow Error!"},
+        {"1 0 x^y 2 0 = cmdShowHex 5", "5"},
         {"cmdShowHex", ""},
         {"8 / 0 = cmdShowHex", "Division by zero!"},
         {"2 5 5 cmdShowHex cmdShowHex", "FF"},
@@ -97,19 +110,23 @@ TEST(HexView, KeySequences) {
 }
 
 TEST(HexView, EndsTheEntryEvenWhenNothingChanges) {
-    Calculator calculator = started();
+    Calculator calculator;
     pressAll(calculator, "cmdShowHex");
     EXPECT_EQ(calculator.state().flgNewEntry, Boolean::True);
 }
 
-TEST(ValueViews, TouchNoOperandOperatorOrMemory) {
+// Also where they show a message: a view beyond the double range (for 1/x) or beyond 64 bits
+// (for Show Hex).
+TEST(ReciprocalSignHex, TouchNoOperandOperatorOrMemory) {
     for (const char* button : {"1/x", "+/-", "cmdShowHex"}) {
-        Calculator calculator = started();
-        pressAll(calculator, "7 x 2 M+ 3 + 4");
-        CalculatorState expected = calculator.state();
-        pressAll(calculator, button);
-        expected.flgNewEntry = calculator.state().flgNewEntry;
-        EXPECT_EQ(calculator.state(), expected) << button;
+        for (const char* display : {"4", "1 2 3 9 0 4 cmdShowHex", "2 x^y 6 3 ="}) {
+            Calculator calculator;
+            pressAll(calculator, std::string("7 x 2 M+ 3 + ") + display);
+            CalculatorState expected = calculator.state();
+            pressAll(calculator, button);
+            expected.flgNewEntry = calculator.state().flgNewEntry;
+            EXPECT_EQ(calculator.state(), expected) << display << " then " << button;
+        }
     }
 }
 
