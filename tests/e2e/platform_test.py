@@ -56,8 +56,14 @@ def weston(on_x_display=None):
         backend = ["--backend=headless-backend.so", "--xwayland"]
         env = dict(os.environ)
         env.pop("DISPLAY", None)
+    # No panel, a plain background and no animations: a new window is drawn at once and alone.
+    config = os.path.join(runtime, socket + ".ini")
+    with open(config, "w") as f:
+        f.write("[shell]\npanel-position=none\nbackground-color=0xff203040\nanimation=none\n"
+                "startup-animation=none\nclose-animation=none\nfocus-animation=none\n")
     compositor = subprocess.Popen(
-        [program, *backend, f"--socket={socket}", f"--log={log}", "--idle-time=0"], env=env,
+        [program, *backend, f"--socket={socket}", f"--log={log}", f"--config={config}",
+         "--idle-time=0"], env=env,
         stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
         def listening():
@@ -239,26 +245,46 @@ def natively_on_wayland(program, desktop, changes, what):
 
 def frame_on_screen(display):
     """Where Qt's own frame around the window (a Wayland window draws its title bar itself) is on
-    the X screen that shows weston: the first row with a run of one colour as wide as the frame
-    (the title bar's top edge), as (left, top)."""
+    the X screen that shows weston, as (left, top): the top edge is the first row with a run of
+    one colour as wide as the frame, and the frame's left side below it must be of that colour
+    too, all the way down."""
     env = dict(os.environ, DISPLAY=display)
     rgb = subprocess.run(["import", "-window", "root", "-crop", f"{SCREEN[0]}x{SCREEN[1]}+0+0",
                           "-depth", "8", "rgb:-"], env=env, capture_output=True, timeout=15).stdout
     if len(rgb) != SCREEN[0] * SCREEN[1] * 3:
         return None
-    frame_width = 209 + 2 * 3  # the client area and the frame's sides
-    for y in range(SCREEN[1]):
-        row = rgb[y * SCREEN[0] * 3:(y + 1) * SCREEN[0] * 3]
+
+    def pixel(x, y):
+        i = (y * SCREEN[0] + x) * 3
+        return rgb[i:i + 3]
+
+    width, height = 209 + 2 * 3, 266 + 30 + 3  # the client area and the frame around it
+    for y in range(SCREEN[1] - height):
         x = 0
         while x < SCREEN[0]:
             end = x + 1
-            while end < SCREEN[0] and row[end * 3:end * 3 + 3] == row[x * 3:x * 3 + 3]:
+            while end < SCREEN[0] and pixel(end, y) == pixel(x, y):
                 end += 1
             # the corners are rounded: the straight part of the top edge is a little shorter
-            if frame_width - 10 <= end - x <= frame_width:
-                return x - (frame_width - (end - x)) // 2, y
+            if width - 10 <= end - x <= width:
+                left = x - (width - (end - x)) // 2
+                if all(pixel(left + 1, y + dy) == pixel(x, y) for dy in range(5, height - 5)):
+                    return left, y
             x = end
     return None
+
+
+def settled_frame(display):
+    """The frame's place once two screenshots in a row agree on it."""
+    last = []
+
+    def probe():
+        found = frame_on_screen(display)
+        agreed = found is not None and last == [found]
+        last[:] = [found]
+        return found if agreed else None
+
+    return wait_for(probe, "the window's frame on screen")
 
 
 def closes_natively_on_wayland(program, desktop):
@@ -270,16 +296,20 @@ def closes_natively_on_wayland(program, desktop):
                                    stdout=subprocess.DEVNULL)
         try:
             harness.find_dialog(desktop, process)
-            left, top = wait_for(lambda: frame_on_screen(display), "the window's frame on screen")
             # Qt's close box: 18 pixels square, 8 from the frame's right edge, centred in the
-            # 30-pixel title bar.
-            x, y = left + 209 + 2 * 3 - 8 - 9, top + 15
-            check(harness.x_tool(display, "xdotool", "mousemove", "--sync", str(x), str(y), "sleep",
-                                 "0.2", "mousedown", "1", "sleep", "0.1", "mouseup", "1")
-                  is not None, "xdotool could not click the close box")
-            try:
-                status = process.wait(10)
-            except subprocess.TimeoutExpired:
+            # 30-pixel title bar. A click the window missed (still settling) is tried again.
+            for _attempt in range(3):
+                left, top = settled_frame(display)
+                x, y = left + 209 + 2 * 3 - 8 - 9, top + 15
+                check(harness.x_tool(display, "xdotool", "mousemove", "--sync", str(x), str(y),
+                                     "sleep", "0.2", "mousedown", "1", "sleep", "0.1", "mouseup",
+                                     "1") is not None, "xdotool could not click the close box")
+                try:
+                    status = process.wait(5)
+                    break
+                except subprocess.TimeoutExpired:
+                    pass
+            else:
                 raise harness.CheckFailed(f"the close box at ({x}, {y}) did not close the window")
             check(status == 0, f"closed, the program ended with status {status}")
         finally:
