@@ -301,7 +301,9 @@ def closes_natively_on_wayland(program, desktop):
             for _attempt in range(3):
                 left, top = settled_frame(display)
                 x, y = left + 209 + 2 * 3 - 8 - 9, top + 15
-                check(harness.x_tool(display, "xdotool", "mousemove", "--sync", str(x), str(y),
+                # In over the window's body first, so that it has the pointer, then onto the box.
+                check(harness.x_tool(display, "xdotool", "mousemove", str(left + 100),
+                                     str(top + 150), "sleep", "0.2", "mousemove", str(x), str(y),
                                      "sleep", "0.2", "mousedown", "1", "sleep", "0.1", "mouseup",
                                      "1") is not None, "xdotool could not click the close box")
                 try:
@@ -310,7 +312,8 @@ def closes_natively_on_wayland(program, desktop):
                 except subprocess.TimeoutExpired:
                     pass
             else:
-                raise harness.CheckFailed(f"the close box at ({x}, {y}) did not close the window")
+                raise harness.CheckFailed(f"the close box at ({x}, {y}) of the frame at "
+                                          f"({left}, {top}) did not close the window")
             check(status == 0, f"closed, the program ended with status {status}")
         finally:
             harness.stop(process)
