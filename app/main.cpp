@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -42,9 +44,27 @@ void holdMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
     heldMessages->append({type, context.category, text});
 }
 
+// Without a session bus in the environment, D-Bus autolaunches one on the X display for the
+// accessibility layer (dbus-launch and a dbus-daemon), which outlives the window until the X
+// server ends and which no screen reader could find. The bus is looked for only where a session
+// keeps it, the runtime directory: a missing bus then stays missing.
+void noAutolaunchedSessionBus() {
+    if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) {
+        return;
+    }
+    QByteArray runtimeDir = qgetenv("XDG_RUNTIME_DIR");
+    if (runtimeDir.isEmpty()) {
+        runtimeDir = "/run/user/" + QByteArray::number(::getuid());
+    }
+    // D-Bus addresses escape bytes as URLs do, "~" included.
+    qputenv("DBUS_SESSION_BUS_ADDRESS",
+            "unix:path=" + QByteArray(runtimeDir + "/bus").toPercentEncoding("/", "~"));
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
+    noAutolaunchedSessionBus();
     preferX11();
     QList<HeldMessage> held;
     heldMessages = &held;

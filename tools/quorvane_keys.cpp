@@ -1,9 +1,18 @@
 // quorvane-keys: the command-line twin of the window. Each argument (or, without arguments, each
 // line of standard input) is one button press, by caption ("7", "x^y", "Show Hex") or by control
 // name ("cmdShowHex"); the display is printed after every press.
+//
+// Scripts read its exit status, so every failure is reported: a press that names no button (2),
+// and any read or write error (1), the final flush of standard output included. Standard input
+// is read in blocks and at most a short stretch of a line is kept, so memory stays bounded
+// whatever the input, endless lines included.
 
-#include <cstdio>
-#include <iostream>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstddef>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,92 +20,280 @@
 
 #include "buttons.hpp"
 #include "calculator.hpp"
+#include "printable.hpp"
+
+#ifndef QUORVANE_VERSION
+#error "the build passes the package version as QUORVANE_VERSION"
+#endif
 
 namespace {
 
-constexpr int kUsageError = 2;
+constexpr int kSuccess = 0;
+constexpr int kIoError = 1;
+constexpr int kUnknownPress = 2;
 
-void printUsage(std::ostream& out) {
-    out << "usage: quorvane-keys [PRESS...]\n"
-           "\n"
-           "Presses calculator buttons on a freshly started calculator and prints the display\n"
-           "after each press, one line per press (an empty display prints an empty line).\n"
-           "A PRESS is a button's caption or its control name:\n ";
+// The most of a line that is kept, well above the longest caption or control name (12 bytes):
+// a line whose press runs longer cannot name a button and is reported as soon as that is clear.
+constexpr std::size_t kLongestKept = 40;
+
+// Standard output through one buffer; the first failed write is remembered and ends the run.
+class Output {
+public:
+    bool put(std::string_view text) {
+        while (!text.empty()) {
+            if (used_ == buffer_.size() && !flush()) {
+                return false;
+            }
+            const std::size_t n = std::min(text.size(), buffer_.size() - used_);
+            text.copy(buffer_.data() + used_, n);
+            used_ += n;
+            text.remove_prefix(n);
+        }
+        return true;
+    }
+
+    bool flush() {
+        std::size_t done = 0;
+        while (done < used_) {
+            const ssize_t n = ::write(STDOUT_FILENO, buffer_.data() + done, used_ - done);
+            if (n < 0 && errno == EINTR) {
+                continue;
+            }
+            if (n <= 0) {
+                error_ = n < 0 ? errno : EIO;
+                used_ = 0;
+                return false;
+            }
+            done += static_cast<std::size_t>(n);
+        }
+        used_ = 0;
+        return true;
+    }
+
+    int error() const noexcept { return error_; }
+
+private:
+    std::array<char, 65536> buffer_{};
+    std::size_t used_ = 0;
+    int error_ = 0;
+};
+
+// Messages go straight to standard error: if even that fails, there is no one left to tell.
+void tell(std::string_view message) {
+    std::string line = "quorvane-keys: ";
+    line.append(message);
+    line.push_back('\n');
+    std::string_view rest = line;
+    while (!rest.empty()) {
+        const ssize_t n = ::write(STDERR_FILENO, rest.data(), rest.size());
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            return;
+        }
+        rest.remove_prefix(static_cast<std::size_t>(n));
+    }
+}
+
+int ioError(std::string_view what, int error) {
+    tell(std::string(what) + " error: " + std::strerror(error));
+    return kIoError;
+}
+
+int writeError(const Output& out) { return ioError("write", out.error()); }
+
+// `where` is "line 3: " in standard-input mode; `cut` says the press went on beyond `press`.
+int unknownPress(std::string_view where, std::string_view press, bool cut) {
+    tell(std::string(where) + '"' + quorvane::tools::printable(press, cut) + '"' +
+         (cut ? "..." : "") + " names no button (try --help)");
+    return kUnknownPress;
+}
+
+void printUsage(Output& out) {
+    out.put("usage: quorvane-keys [OPTION]... [--] [PRESS]...\n"
+            "\n"
+            "Presses calculator buttons on a freshly started calculator and prints the display\n"
+            "after each press, one line per press (an empty display prints an empty line).\n"
+            "A PRESS is a button's caption or its control name:\n ");
     for (const quorvane::ButtonInfo& info : quorvane::buttonTable()) {
-        out << " \"" << info.caption << '"';
+        out.put(" \"");
+        out.put(info.caption);
+        out.put("\"");
     }
-    out << "\n  (or cmdZero, cmdPlus, cmdShowHex, ...)\n"
-           "Without PRESS arguments, presses are read from standard input, one per line;\n"
-           "blank lines are skipped.\n"
-           "\n"
-           "example: quorvane-keys 2 + 3 x 4 =\n"
-           "exit status: 0 on success, 2 when a press names no button.\n";
+    out.put("\n  (or cmdZero, cmdPlus, cmdShowHex, ...)\n"
+            "\n"
+            "With PRESS arguments, every press is checked first: if one names no button,\n"
+            "nothing is pressed and nothing is printed.\n"
+            "Without PRESS arguments, presses are read from standard input, one per line;\n"
+            "blanks around a press and blank lines are skipped. Each press runs as its line\n"
+            "is read: at a line that names no button, or a read error, the presses before it\n"
+            "have run and their displays are printed, and nothing after it is read.\n"
+            "\n"
+            "options:\n"
+            "  -h, --help     print this help and exit\n"
+            "  --version      print the version and exit\n"
+            "  --             end the options: every word after it is a press\n"
+            "Every other word, \"-\" and \"+/-\" included, is a press.\n"
+            "\n"
+            "exit status:\n"
+            "  0  every press was pressed and its display printed\n"
+            "  1  a read or write error, named on standard error\n"
+            "  2  a press names no button\n"
+            "\n"
+            "example: quorvane-keys 2 + 3 x 4 =\n");
 }
 
-void reportUnknown(std::string_view press) {
-    std::cerr << "quorvane-keys: \"" << press << "\" names no button (try --help)\n";
-}
-
-std::string_view trimmed(std::string_view s) {
-    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-    while (!s.empty() && blank(s.front())) {
-        s.remove_prefix(1);
-    }
-    while (!s.empty() && blank(s.back())) {
-        s.remove_suffix(1);
-    }
-    return s;
-}
-
-void press(quorvane::Calculator& calculator, quorvane::Button button) {
+// Presses one button and queues the display for printing; false if printing failed.
+bool press(quorvane::Calculator& calculator, quorvane::Button button, Output& out) {
     calculator.click(button);
-    std::cout << calculator.displayText().str() << '\n';
+    return out.put(calculator.displayText().str()) && out.put("\n");
+}
+
+int runArguments(quorvane::Calculator& calculator, const std::vector<std::string_view>& words,
+                 Output& out) {
+    std::vector<quorvane::Button> presses;
+    for (std::string_view word : words) {
+        const std::optional<quorvane::Button> button = quorvane::findButton(word);
+        if (!button) {
+            const bool cut = word.size() > kLongestKept;
+            return unknownPress("", word.substr(0, kLongestKept), cut);
+        }
+        presses.push_back(*button);
+    }
+    for (quorvane::Button button : presses) {
+        if (!press(calculator, button, out)) {
+            return writeError(out);
+        }
+    }
+    return out.flush() ? kSuccess : writeError(out);
+}
+
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+
+// One line of standard input as it arrives: blanks before the press are dropped, blanks after
+// it are kept (a blank may be inside, "Show Hex") but not beyond kLongestKept.
+class LineBuffer {
+public:
+    // False once the line can no longer be a press: the kept part is then all there is to show.
+    bool add(char c) {
+        if (isBlank(c)) {
+            if (kept_.empty()) {
+                return true;
+            }
+            if (kept_.size() < kLongestKept) {
+                kept_.push_back(c);
+            } else {
+                blanksDropped_ = true;
+            }
+            return true;
+        }
+        if (kept_.size() == kLongestKept || blanksDropped_) {
+            return false;
+        }
+        kept_.push_back(c);
+        pressEnd_ = kept_.size();
+        return true;
+    }
+
+    std::string_view press() const noexcept { return std::string_view(kept_).substr(0, pressEnd_); }
+    std::string_view kept() const noexcept { return kept_; }
+
+    void clear() {
+        kept_.clear();
+        pressEnd_ = 0;
+        blanksDropped_ = false;
+    }
+
+private:
+    std::string kept_;
+    std::size_t pressEnd_ = 0;
+    bool blanksDropped_ = false;
+};
+
+int runStandardInput(quorvane::Calculator& calculator, Output& out) {
+    std::array<char, 65536> block{};
+    LineBuffer line;
+    std::size_t lineNumber = 1;
+    const auto where = [&lineNumber] { return "line " + std::to_string(lineNumber) + ": "; };
+
+    // Presses the finished line's button; returns an exit status when the run must end.
+    const auto finishLine = [&]() -> std::optional<int> {
+        const std::string_view name = line.press();
+        if (name.empty()) {
+            return std::nullopt;
+        }
+        const std::optional<quorvane::Button> button = quorvane::findButton(name);
+        if (!button) {
+            return out.flush() ? unknownPress(where(), name, false) : writeError(out);
+        }
+        if (!press(calculator, *button, out)) {
+            return writeError(out);
+        }
+        return std::nullopt;
+    };
+
+    for (;;) {
+        // What has run so far is shown before waiting for more, as a terminal user expects.
+        if (!out.flush()) {
+            return writeError(out);
+        }
+        const ssize_t n = ::read(STDIN_FILENO, block.data(), block.size());
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            const int error = errno;
+            return out.flush() ? ioError("read", error) : writeError(out);
+        }
+        if (n == 0) {
+            break;
+        }
+        for (char c : std::string_view(block.data(), static_cast<std::size_t>(n))) {
+            if (c == '\n') {
+                if (const std::optional<int> status = finishLine()) {
+                    return *status;
+                }
+                line.clear();
+                ++lineNumber;
+            } else if (!line.add(c)) {
+                return out.flush() ? unknownPress(where(), line.kept(), true) : writeError(out);
+            }
+        }
+    }
+    // The last line may lack its newline.
+    if (const std::optional<int> status = finishLine()) {
+        return *status;
+    }
+    return out.flush() ? kSuccess : writeError(out);
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    std::ios::sync_with_stdio(false);
-    const std::vector<std::string_view> args(argv + 1, argv + argc);
-    for (std::string_view arg : args) {
-        if (arg == "--help") {
-            printUsage(std::cout);
-            return 0;
+    Output out;
+    std::vector<std::string_view> presses;
+    bool optionsEnded = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view word = argv[i];
+        if (!optionsEnded) {
+            if (word == "--") {
+                optionsEnded = true;
+                continue;
+            }
+            if (word == "-h" || word == "--help") {
+                printUsage(out);
+                return out.flush() ? kSuccess : writeError(out);
+            }
+            if (word == "--version") {
+                out.put("quorvane-keys " QUORVANE_VERSION "\n");
+                return out.flush() ? kSuccess : writeError(out);
+            }
         }
+        presses.push_back(word);
     }
 
     quorvane::Calculator calculator;
-
-    if (!args.empty()) {
-        // Every argument is checked before anything is pressed.
-        std::vector<quorvane::Button> presses;
-        for (std::string_view arg : args) {
-            const std::optional<quorvane::Button> button = quorvane::findButton(arg);
-            if (!button) {
-                reportUnknown(arg);
-                return kUsageError;
-            }
-            presses.push_back(*button);
-        }
-        for (quorvane::Button button : presses) {
-            press(calculator, button);
-        }
-        return 0;
-    }
-
-    std::string line;
-    while (std::getline(std::cin, line)) {
-        const std::string_view name = trimmed(line);
-        if (name.empty()) {
-            continue;
-        }
-        const std::optional<quorvane::Button> button = quorvane::findButton(name);
-        if (!button) {
-            std::cout.flush();
-            reportUnknown(name);
-            return kUsageError;
-        }
-        press(calculator, *button);
-    }
-    return 0;
+    return presses.empty() ? runStandardInput(calculator, out)
+                           : runArguments(calculator, presses, out);
 }

@@ -301,9 +301,12 @@ def closes_natively_on_wayland(program, desktop):
             for _attempt in range(3):
                 left, top = settled_frame(display)
                 x, y = left + 209 + 2 * 3 - 8 - 9, top + 15
-                # In over the window's body first, so that it has the pointer, then onto the box.
-                check(harness.x_tool(display, "xdotool", "mousemove", str(left + 100),
-                                     str(top + 150), "sleep", "0.2", "mousemove", str(x), str(y),
+                # From outside weston's screen (so that weston sees the pointer come in) over the
+                # window's body (so that the window has it) onto the box.
+                check(harness.x_tool(display, "xdotool", "mousemove", str(SCREEN[0] + 100),
+                                     str(SCREEN[1] + 100), "sleep", "0.2", "mousemove",
+                                     str(left + 100), str(top + 150), "sleep", "0.2",
+                                     "mousemove", str(x), str(y),
                                      "sleep", "0.2", "mousedown", "1", "sleep", "0.1", "mouseup",
                                      "1") is not None, "xdotool could not click the close box")
                 try:

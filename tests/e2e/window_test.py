@@ -125,6 +125,9 @@ def close_window(display, window):
 
     xlib.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
                                 ctypes.POINTER(Event)]
+    # Without these the connection pointer would be passed as a C int, cut to 32 bits.
+    xlib.XFlush.argtypes = [ctypes.c_void_p]
+    xlib.XCloseDisplay.argtypes = [ctypes.c_void_p]
     connection = xlib.XOpenDisplay(display.encode())
     check(connection, f"cannot open {display}")
     try:

@@ -2,11 +2,15 @@
 """Checks what `cmake --install` and the Debian package put on a machine.
 
     check_install.py stage BUILD_DIR STAGE_DIR
-        installs BUILD_DIR into STAGE_DIR (as DESTDIR, prefix /usr), emptied first
+        installs BUILD_DIR into STAGE_DIR (as DESTDIR, prefix /usr, stripped), emptied first
     check_install.py tree STAGE_DIR --version V
         the staged tree holds exactly the expected files, and they agree with each other
     check_install.py deb BUILD_DIR OUT_DIR --version V
-        builds the .deb with CPack and reads it back with dpkg-deb
+        builds the .deb with CPack twice (the two must be the same bytes), reads it back with
+        dpkg-deb, runs lintian --pedantic on it (no error, no warning) and reads its manual
+        pages with man
+    check_install.py hardening SOURCE_DIR WORK_DIR --generator G --cxx CXX
+        builds quorvane-keys alone in Release into WORK_DIR and checks it with hardening-check
 
 Common options: --bindir and --datarootdir (GNUInstallDirs, relative to the prefix),
 --cmake and --cpack (the tools to run).
@@ -14,7 +18,10 @@ Common options: --bindir and --datarootdir (GNUInstallDirs, relative to the pref
 
 import argparse
 import configparser
+import filecmp
 import glob
+import gzip
+import json
 import os
 import re
 import shutil
@@ -47,6 +54,9 @@ def expected_files(args):
         files[os.path.join(share, "icons/hicolor", f"{size}x{size}", "apps", APP_ID + ".png")] = False
     files[os.path.join(share, "icons/hicolor/scalable/apps", APP_ID + ".svg")] = False
     files[os.path.join(share, "doc/quorvane/copyright")] = False
+    files[os.path.join(share, "doc/quorvane/changelog.gz")] = False
+    for program in PROGRAMS:
+        files[os.path.join(share, "man/man1", program + ".1.gz")] = False
     return files
 
 
@@ -75,7 +85,7 @@ def png_size(path):
 def stage(args):
     shutil.rmtree(args.stage_dir, ignore_errors=True)
     env = dict(os.environ, DESTDIR=os.path.abspath(args.stage_dir))
-    print(run([args.cmake, "--install", args.build_dir, "--prefix", "/usr"], env=env))
+    print(run([args.cmake, "--install", args.build_dir, "--prefix", "/usr", "--strip"], env=env))
 
 
 def check_tree(args):
@@ -93,6 +103,9 @@ def check_tree(args):
         dynamic = run(["readelf", "-d", os.path.join(root, "usr", args.bindir, program)])
         if re.search(r"\((RPATH|RUNPATH)\)", dynamic):
             raise Failure(f"{program} keeps a library search path:\n{dynamic}")
+    check_stripped([os.path.join(root, "usr", args.bindir, p) for p in PROGRAMS])
+    check_changelog(os.path.join(root, "usr", args.datarootdir, "doc/quorvane/changelog.gz"),
+                    args.version)
 
     share = os.path.join(root, "usr", args.datarootdir)
     for size in ICON_SIZES:
@@ -126,16 +139,47 @@ def check_tree(args):
     print(f"{len(found)} files installed as expected")
 
 
-def check_deb(args):
-    shutil.rmtree(args.out_dir, ignore_errors=True)
-    run([args.cpack, "-G", "DEB", "--config", os.path.join(args.build_dir, "CPackConfig.cmake"),
-         "-B", args.out_dir])
+def check_stripped(binaries):
+    """`--strip` leaves no symbols and, as dh_strip does, no compiler notes (.comment)."""
+    for binary in binaries:
+        sections = set(re.findall(r"^\s*\[\s*\d+\]\s+(\S+)", run(["readelf", "-SW", binary]), re.M))
+        if kept := sorted(sections & {".comment", ".symtab", ".debug_info"}):
+            raise Failure(f"{binary} keeps {kept} after stripping")
+
+
+def check_changelog(path, version):
+    with gzip.open(path, "rt", encoding="utf-8") as f:
+        first = f.readline()
+    match = re.match(r"^quorvane \(([^)]+)\) \S+; urgency=\S+$", first)
+    if not match or match.group(1) != version:
+        raise Failure(f"changelog starts {first!r}, expected the entry of version {version}")
+
+
+def build_deb(args, out_dir):
+    shutil.rmtree(out_dir, ignore_errors=True)
+    cpack = subprocess.run([args.cpack, "-G", "DEB", "--config",
+                            os.path.join(args.build_dir, "CPackConfig.cmake"), "-B", out_dir],
+                           capture_output=True, text=True)
+    if cpack.returncode != 0:
+        raise Failure(f"cpack exited with {cpack.returncode}\n{cpack.stdout}{cpack.stderr}")
+    # A warning of CPack's (or of the CMake code it reads) is a finding.
+    if re.search(r"warning", cpack.stdout + cpack.stderr, re.I):
+        raise Failure(f"cpack warns:\n{cpack.stdout}{cpack.stderr}")
     arch = run(["dpkg", "--print-architecture"]).strip()
-    debs = glob.glob(os.path.join(args.out_dir, "*.deb"))
+    debs = glob.glob(os.path.join(out_dir, "*.deb"))
     wanted_name = f"quorvane_{args.version}_{arch}.deb"
     if [os.path.basename(d) for d in debs] != [wanted_name]:
         raise Failure(f"packages built: {debs}, expected {wanted_name}")
-    deb = debs[0]
+    return debs[0], arch
+
+
+def check_deb(args):
+    shutil.rmtree(args.out_dir, ignore_errors=True)
+    deb, arch = build_deb(args, os.path.join(args.out_dir, "first"))
+    # The time stamps come from the last commit, not the clock: a second package is the same.
+    again, _ = build_deb(args, os.path.join(args.out_dir, "second"))
+    if not filecmp.cmp(deb, again, shallow=False):
+        raise Failure(f"two packages of one build differ: {deb} {again}")
 
     info = run(["dpkg-deb", "-I", deb])
     print(info)
@@ -170,7 +214,56 @@ def check_deb(args):
     for path, executable in expected.items():
         if ("x" in files[path]) != executable:
             raise Failure(f"package file {path} has mode {files[path]}")
+
+    # Debian's own checks: an error or a warning is a finding, information and pedantry are not.
+    lintian = subprocess.run(["lintian", "--pedantic", deb], capture_output=True, text=True)
+    print(lintian.stdout)
+    if findings := [line for line in lintian.stdout.splitlines() if re.match(r"^[EW]: ", line)]:
+        raise Failure("lintian:\n" + "\n".join(findings))
+    if lintian.returncode not in (0, 1):
+        raise Failure(f"lintian exited with {lintian.returncode}\n{lintian.stderr}")
+
+    # What `man quorvane-keys` finds once the package is installed.
+    root = os.path.join(args.out_dir, "root")
+    run(["dpkg-deb", "-x", deb, root])
+    check_stripped([os.path.join(root, "usr", args.bindir, p) for p in PROGRAMS])
+    check_changelog(os.path.join(root, "usr", args.datarootdir, "doc/quorvane/changelog.gz"),
+                    args.version)
+    manpath = os.path.join(root, "usr", args.datarootdir, "man")
+    for program in PROGRAMS:
+        page = run(["man", "--manpath", manpath, "-P", "cat", "-E", "ascii", program],
+                   env=dict(os.environ, MANWIDTH="80", LC_ALL="C.UTF-8"))
+        if not re.search(rf"^NAME\n\s+{re.escape(program)} - ", re.sub(r".\x08", "", page), re.M):
+            raise Failure(f"man {program} shows no NAME line for it:\n{page[:500]}")
     print(f"{os.path.basename(deb)}: {len(files)} files, Depends: {depends_line.group(1)}")
+
+
+def check_hardening(args):
+    """The optimised build as Debian's hardening-check sees it.
+
+    Two of its checks cannot pass on Debian 12 and are left to other means: control-flow
+    protection needs every object marked, and the C library's start files are not (no program of
+    Debian 12 passes, /usr/bin/ls included); and the fortified-functions check looks for a *_chk
+    call, which a program has only if some libc call's buffer size is known and not already
+    proven safe while compiling; neither program has one. That the fortify flags and the
+    optimiser reach every compile is read from the compile commands instead.
+    """
+    shutil.rmtree(args.work_dir, ignore_errors=True)
+    run([args.cmake, "-S", args.source_dir, "-B", args.work_dir, "-G", args.generator,
+         f"-DCMAKE_CXX_COMPILER={args.cxx}", "-DCMAKE_BUILD_TYPE=Release",
+         "-DQUORVANE_BUILD_GUI=OFF", "-DBUILD_TESTING=OFF", "-DQUORVANE_WERROR=ON"])
+    run([args.cmake, "--build", args.work_dir, "--target", "quorvane-keys"])
+    print(run(["hardening-check", "--nocfprotection", "--nofortify",
+               os.path.join(args.work_dir, "tools", "quorvane-keys")]))
+    with open(os.path.join(args.work_dir, "compile_commands.json"), encoding="utf-8") as f:
+        commands = json.load(f)
+    wanted = ["-D_FORTIFY_SOURCE=2", "-fstack-protector-strong"]
+    for entry in commands:
+        words = entry["command"].split()
+        missing = [flag for flag in wanted if flag not in words]
+        if missing or not any(re.fullmatch(r"-O[123s]", w) for w in words):
+            raise Failure(f"{entry['file']} is compiled without {missing or 'the optimiser'}")
+    print(f"{len(commands)} compile commands carry {' '.join(wanted)} and -O")
 
 
 def main():
@@ -193,6 +286,12 @@ def main():
     p.add_argument("build_dir")
     p.add_argument("out_dir")
     p.set_defaults(handler=check_deb)
+    p = commands.add_parser("hardening")
+    p.add_argument("source_dir")
+    p.add_argument("work_dir")
+    p.add_argument("--generator", default="Ninja")
+    p.add_argument("--cxx", default="g++")
+    p.set_defaults(handler=check_hardening)
     args = parser.parse_args()
     try:
         args.handler(args)

@@ -55,8 +55,11 @@ check "standard input, blank lines skipped" 0 "$(lines 9 9 1 16 4 13)"$'\n' '' \
     -- bash -c "printf '9\n+\n\n1\n6\n  Sqrt \r\n=\n' | \"$keys\""
 check "standard input, tabs around a press trimmed" 0 "$(lines 2 25 19)"$'\n' '' \
     -- bash -c "printf '\t2\n5\t\n \t Show Hex\t \n' | \"$keys\""
-check "standard input stops at an unknown press" 2 $'7\n7\n' 'nope' \
+check "standard input stops at an unknown press" 2 $'7\n7\n' '^quorvane-keys: line 3: "nope" names no button' \
     -- bash -c "printf '7\n+\nnope\n8\n' | \"$keys\""
+check "the longest control names from standard input" 0 \
+    "$("$keys" 1 2 cmdBackspace cmdFactorial cmdPlusminus cmdMemrecall)"$'\n' '' \
+    -- bash -c "printf '1\n2\ncmdBackspace\ncmdFactorial\n  cmdPlusminus\ncmdMemrecall \t' | \"$keys\""
 check "empty standard input" 0 "" '' -- bash -c "\"$keys\" </dev/null"
 
 echo "quorvane-keys: $passes passed, $failures failed"
