@@ -1,11 +1,48 @@
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
+
 #include <QApplication>
 #include <QByteArray>
+#include <QList>
+#include <QString>
 
 #include "main_window.hpp"
 
 namespace {
+
+// On a Wayland desktop Qt would pick its Wayland plugin, where a window can neither place itself
+// nor stay out of the task bar. Where an X server is reachable too (Xwayland, on DISPLAY) the
+// window opens through it; Wayland remains the fallback, and a platform the user names wins.
+void preferX11() {
+    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || qEnvironmentVariableIsEmpty("DISPLAY")) {
+        return;
+    }
+    const bool wayland =
+        !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") || qgetenv("XDG_SESSION_TYPE") == "wayland";
+    qputenv("QT_QPA_PLATFORM", wayland ? "xcb;wayland" : "xcb");
+}
+
+// While Qt looks for a display its messages are held back: when none can be opened, Qt would
+// abort with a page of advice about reinstalling; the program says so in one line and ends with
+// status 1 instead. Once a display is open, the held messages go out as they would have.
+struct HeldMessage {
+    QtMsgType type;
+    const char* category; // a logging category's name, which lives as long as the program
+    QString text;
+};
+QList<HeldMessage>* heldMessages = nullptr;
+
+void holdMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (type == QtFatalMsg) {
+        std::fputs("quorvane: no display to open the window on (neither X11 nor Wayland could be "
+                   "reached; see DISPLAY and WAYLAND_DISPLAY)\n",
+                   stderr);
+        std::_Exit(EXIT_FAILURE);
+    }
+    heldMessages->append({type, context.category, text});
+}
 
 // Without a session bus in the environment, D-Bus autolaunches one on the X display for the
 // accessibility layer (dbus-launch and a dbus-daemon), which outlives the window until the X
@@ -28,9 +65,20 @@ void noAutolaunchedSessionBus() {
 
 int main(int argc, char* argv[]) {
     noAutolaunchedSessionBus();
+    preferX11();
+    QList<HeldMessage> held;
+    heldMessages = &held;
+    const QtMessageHandler passOn = qInstallMessageHandler(holdMessage);
+
     // The calculator reads no command line: Qt is shown the program's name only.
     int qtArgc = argc > 0 ? 1 : 0;
     QApplication application(qtArgc, argv);
+    qInstallMessageHandler(passOn);
+    for (const HeldMessage& message : held) {
+        const QMessageLogContext context(nullptr, 0, nullptr, message.category);
+        qt_message_output(message.type, context, message.text);
+    }
+    heldMessages = nullptr;
     // Ties the window to its menu entry where the platform asks (Wayland's app id).
     QGuiApplication::setDesktopFileName(QStringLiteral("org.quorvane.Quorvane"));
 

@@ -3,16 +3,23 @@
 #include <algorithm>
 #include <array>
 
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QFont>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QImageReader>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPalette>
 #include <QPixmap>
 #include <QPushButton>
 #include <QString>
 
+#include "caption_font.hpp"
 #include "frame_hints.hpp"
+#include "result_notice.hpp"
 #include "window_layout.hpp"
 
 // The icons are compiled into this static library; its resources are registered by hand because
@@ -84,6 +91,8 @@ mainFrm::mainFrm(QWidget* parent)
     showDisplay();
 }
 
+mainFrm::~mainFrm() = default;
+
 void mainFrm::buildDisplay() {
     txtRes_ = new QLineEdit(this);
     txtRes_->setObjectName(toQString(kDisplayName));
@@ -97,10 +106,34 @@ void mainFrm::buildDisplay() {
     txtRes_->setEnabled(false);
     // Disabled, it never takes the focus anyway; saying so keeps screen readers from offering it.
     txtRes_->setFocusPolicy(Qt::NoFocus);
+    followPalette();
+    notice_ = std::make_unique<ResultNotice>();
+}
+
+// The display is disabled, yet it is the one thing in the window that must be read: its text is
+// drawn in the colours of an enabled box, which every look makes legible, rather than the faded
+// ones of the disabled style. They are taken from the window's palette, again whenever it changes
+// (a switch to a dark scheme while the program runs).
+void mainFrm::followPalette() {
+    const QPalette& window = palette();
+    QPalette legible;
+    for (QPalette::ColorRole role : {QPalette::Text, QPalette::Base}) {
+        legible.setColor(QPalette::Disabled, role, window.color(QPalette::Active, role));
+    }
+    txtRes_->setPalette(legible);
+}
+
+void mainFrm::changeEvent(QEvent* event) {
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange && txtRes_ != nullptr) {
+        followPalette();
+    }
 }
 
 void mainFrm::buildButtons() {
     std::array<QPushButton*, kButtonCount + 1> byFocus{}; // index = focus place, 0 unused
+    std::array<QPushButton*, kButtonCount> all{};
+    std::size_t made = 0;
     for (const ButtonLayout& layout : buttonLayout()) {
         const ButtonInfo& info = buttonInfo(layout.button);
         auto* button = new QPushButton(toQString(info.caption), this);
@@ -112,9 +145,14 @@ void mainFrm::buildButtons() {
         const Button pressed = layout.button;
         connect(button, &QPushButton::clicked, this, [this, pressed] { press(pressed); });
         byFocus[static_cast<std::size_t>(layout.focus)] = button;
+        all[made++] = button;
         if (layout.button == Button::cmdEqual) {
             button->setDefault(true);
         }
+    }
+    const QFont captions = captionFont(font(), all);
+    for (QPushButton* button : all) {
+        button->setFont(captions);
     }
 
     // The display comes first in the focus order; being disabled, it is always passed over.
@@ -130,18 +168,46 @@ void mainFrm::showDisplay() {
     txtRes_->setText(QString::fromStdString(calculator_.displayText().str()));
 }
 
+// After each press the new text is also told to screen readers; the text at start-up, empty,
+// is not news.
 void mainFrm::press(Button button) {
     calculator_.click(button);
     showDisplay();
+    notice_->announce(txtRes_->text());
 }
 
-// There is no cancel button: Escape leaves the window open. Every other key goes to the dialog.
+// What the display shows, as text on the clipboard; the calculator is not asked anything.
+void mainFrm::copyDisplay() const { QGuiApplication::clipboard()->setText(txtRes_->text()); }
+
+// There is no cancel button: Escape leaves the window open. The platform's copy key copies the
+// display, whichever button has the focus. Every other key goes to the dialog.
 void mainFrm::keyPressEvent(QKeyEvent* event) {
     if (event->matches(QKeySequence::Cancel)) {
         event->accept();
         return;
     }
+    if (event->matches(QKeySequence::Copy)) {
+        copyDisplay();
+        event->accept();
+        return;
+    }
     QDialog::keyPressEvent(event);
+}
+
+// A disabled display passes its context-menu requests on to the window; on the display they open
+// a menu with "Copy".
+void mainFrm::contextMenuEvent(QContextMenuEvent* event) {
+    if (!txtRes_->geometry().contains(event->pos())) {
+        QDialog::contextMenuEvent(event);
+        return;
+    }
+    QMenu menu(this);
+    menu.setObjectName(QStringLiteral("txtResMenu"));
+    QAction* copy = menu.addAction(tr("Copy"), this, &mainFrm::copyDisplay);
+    copy->setShortcut(QKeySequence::Copy);
+    copy->setEnabled(!txtRes_->text().isEmpty());
+    menu.exec(event->globalPos());
+    event->accept();
 }
 
 } // namespace quorvane::ui

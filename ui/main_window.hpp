@@ -1,13 +1,19 @@
 #pragma once
 
+#include <memory>
+
 #include <QDialog>
 
 #include "calculator.hpp"
 
+class QContextMenuEvent;
+class QEvent;
 class QKeyEvent;
 class QLineEdit;
 
 namespace quorvane::ui {
+
+class ResultNotice;
 
 // The calculator's one window: the display txtRes and the 33 buttons of the layout table. It holds
 // no calculator logic; each button's click runs the engine's operation for that button and then
@@ -21,18 +27,24 @@ class mainFrm final : public QDialog {
 
 public:
     explicit mainFrm(QWidget* parent = nullptr);
+    ~mainFrm() override;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void buildDisplay();
     void buildButtons();
     void showDisplay();
     void press(Button button);
+    void followPalette();
+    void copyDisplay() const;
 
     Calculator calculator_;
     QLineEdit* txtRes_ = nullptr;
+    std::unique_ptr<ResultNotice> notice_;
 };
 
 } // namespace quorvane::ui

@@ -1,5 +1,7 @@
 """The calculator through the accessibility layer, as a screen reader meets it: every control
-has a spoken name, the buttons can be pressed through their actions, and the display can be read.
+has a spoken name, the buttons can be pressed through their actions, the display can be read, and
+each press from the keyboard is followed by the event a screen reader presents: a notification
+named after the new display text appearing, once, while the focus stays on the button.
 
 usage: /usr/bin/python3 accessibility_test.py PROGRAM
 """
@@ -45,11 +47,73 @@ def check_controls(dialog):
     return display
 
 
+class Announcements:
+    """Collects the appearances of notifications, as (name, whether it appeared) pairs."""
+
+    def __init__(self):
+        import pyatspi
+        self.seen = []
+        pyatspi.Registry.registerEventListener(self.heard, "object:state-changed:showing")
+
+    def heard(self, event):
+        import pyatspi
+        try:
+            if event.source.getRole() == pyatspi.ROLE_NOTIFICATION and event.detail1 == 1:
+                self.seen.append(event.source.name)
+        except Exception:
+            pass
+
+    def after(self, what, pump_seconds=0.25):
+        """What appeared while the events of the last press were delivered."""
+        from gi.repository import GLib
+        context = GLib.MainContext.default()
+        deadline = harness.time.monotonic() + pump_seconds
+        while harness.time.monotonic() < deadline:
+            while context.iteration(False):
+                pass
+            harness.time.sleep(0.01)
+        seen, self.seen = self.seen, []
+        return seen
+
+
+def check_announcements(display, dialog, text, window):
+    """Presses 2 + 3 = and C/AC from the keyboard, moving with Tab as a screen-reader user does."""
+    import pyatspi
+    announcements = Announcements()
+    check(harness.x_tool(display, "xdotool", "windowfocus", "--sync", window) is not None,
+          "xdotool could not focus the window")
+
+    def keys(*names):
+        check(harness.x_tool(display, "xdotool", "key", "--delay", "20", *names) is not None,
+              f"xdotool could not press {names}")
+
+    # (moves to the button, its spoken name, display afterwards, what is announced)
+    steps = [(["Tab"] * 2, "Two", "2", ["2"]),
+             (["Tab"] * 11, PLUS, "2", ["2"]),
+             (["shift+Tab"] * 10, "Three", "3", ["3"]),
+             (["Tab"] * 8, EQUALS, "5", ["5"]),
+             (["Tab"] * 3, "Clear all", "", [])]
+    for moves, name, value, expected in steps:
+        keys(*moves)
+        button = harness.child_named(dialog, pyatspi.ROLE_PUSH_BUTTON, name)
+        wait_for(lambda: harness.fresh(button).getState().contains(pyatspi.STATE_FOCUSED),
+                 f"the focus to reach {name!r}")
+        announcements.after(f"moving to {name!r}")
+        keys("space")
+        wait_for(lambda: harness.shown(text) == value, f"the display to show {value!r}")
+        heard = announcements.after(f"pressing {name!r}")
+        check(heard == expected, f"pressing {name!r} announced {heard}, not {expected}")
+        check(harness.fresh(button).getState().contains(pyatspi.STATE_FOCUSED),
+              f"the focus left {name!r} when it was pressed")
+        check(harness.fresh(button).name == name, f"{name!r} changed its spoken name")
+
+
 def run():
     import pyatspi
     program = sys.argv[1]
     desktop = harness.accessibility_desktop()
     with harness.private_x_server() as display, harness.calculator(program, display) as process:
+        window = harness.find_window(display, process)
         dialog = harness.find_dialog(desktop, process)
         text = check_controls(dialog)
         check(harness.shown(text) == "", "the display is not empty at start")
@@ -59,6 +123,9 @@ def run():
             press(harness.child_named(dialog, pyatspi.ROLE_PUSH_BUTTON, name))
             shown = harness.shown(text)
             check(shown == value, f"after {name!r} the display reads {shown!r}, not {value!r}")
+
+        press(harness.child_named(dialog, pyatspi.ROLE_PUSH_BUTTON, "Clear all"))
+        check_announcements(display, dialog, text, window)
 
 
 if __name__ == "__main__":

@@ -90,13 +90,15 @@ def private_x_server():
 
 
 @contextlib.contextmanager
-def calculator(program, display):
-    """Starts the program on the display with the accessibility bridge on, and yields it."""
+def calculator(program, display, extra_env=None):
+    """Starts the program on the display with the accessibility bridge on, and yields it.
+    extra_env is added to its environment (a desktop's look, say)."""
     env = dict(os.environ)
     for name in ("WAYLAND_DISPLAY", "QT_QPA_PLATFORMTHEME", "QT_SCALE_FACTOR",
                  "QT_SCREEN_SCALE_FACTORS", "QT_AUTO_SCREEN_SCALE_FACTOR"):
         env.pop(name, None)
     env.update(DISPLAY=display, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+    env.update(extra_env or {})
     process = subprocess.Popen([program], env=env, stdin=subprocess.DEVNULL,
                                stdout=subprocess.DEVNULL)
     try:

@@ -1,6 +1,7 @@
 """The real window in a real X server, with no window manager: what it tells a window manager
-(caption, fixed size, no task-bar button, dialog frame, position, icon), and that mouse clicks
-and keys reach the buttons. The display is read back through the accessibility layer.
+(caption, fixed size, no task-bar button, dialog frame, position, icon), that mouse clicks
+and keys reach the buttons, and that Ctrl+C puts the display on the clipboard. The display is read
+back through the accessibility layer, the clipboard through xclip.
 
 usage: /usr/bin/python3 window_test.py PROGRAM
 """
@@ -16,6 +17,8 @@ from harness import check, wait_for
 BUTTONS = {
     "C/AC": (2400, 600, 615, 375),
     "7": (120, 1080, 495, 375),
+    "2": (720, 2040, 495, 375),
+    "3": (1320, 2040, 495, 375),
     "8": (720, 1080, 495, 375),
     "+": (1920, 1560, 495, 375),
     "=": (1320, 2520, 495, 375),
@@ -95,6 +98,14 @@ def expect(display_text, value, after):
              f"the display to show {value!r} after {after}", timeout=10)
 
 
+def clipboard(display):
+    """The text on the X clipboard (the CLIPBOARD selection), as xclip reads it."""
+    env = dict(harness.os.environ, DISPLAY=display)
+    result = harness.subprocess.run(["xclip", "-o", "-selection", "clipboard"], env=env,
+                                    capture_output=True, text=True, timeout=10)
+    return result.stdout if result.returncode == 0 else None
+
+
 def close_window(display, window):
     """What a window manager's close box does: sends WM_DELETE_WINDOW (ICCCM)."""
     xlib = ctypes.CDLL("libX11.so.6")
@@ -160,6 +171,16 @@ def run():
         expect(text, "15", "clicks on C/AC 7 + 8 =")
         keys(display, "Return")
         expect(text, "30", "Enter after the click on =")
+
+        # Ctrl+C copies the display and changes nothing: the next Enter presses "=" again, as
+        # "2 + 3 = =" does.
+        for caption in ("C/AC", "2", "+", "3", "="):
+            click(display, origin, caption)
+        expect(text, "5", "clicks on C/AC 2 + 3 =")
+        keys(display, "ctrl+c")
+        wait_for(lambda: clipboard(display) == "5", "the clipboard to hold 5")
+        keys(display, "Return")
+        expect(text, "10", "Enter after Ctrl+C")
 
         # Closing ends the program at once, and cleanly.
         close_window(display, window)

@@ -196,6 +196,10 @@ def check_deb(args):
         raise Failure(f"Depends lacks {missing}: {depends_line and depends_line.group(1)}")
     if dev := sorted(d for d in depends if d.endswith("-dev")):
         raise Failure(f"Depends names development packages {dev}")
+    # Without the Wayland plugin a Wayland-only desktop could not show the window at all.
+    recommends_line = re.search(r"^ Recommends: (.*)$", info, re.M)
+    if not recommends_line or "qt6-wayland" not in recommends_line.group(1).split(", "):
+        raise Failure(f"Recommends lacks qt6-wayland: {recommends_line and recommends_line.group(1)}")
 
     listing = run(["dpkg-deb", "-c", deb])
     files = {}

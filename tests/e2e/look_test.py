@@ -1,0 +1,184 @@
+"""The window as it is drawn, read from screenshots after 2 + 3 =, in the default look, under a
+dark KDE colour scheme and under GTK's dark theme, with wide and large desktop fonts: the
+display's text stands out from its background by at least 4.5:1 (the WCAG 2 AA level for text),
+and no button's caption runs into its frame.
+
+usage: /usr/bin/python3 look_test.py PROGRAM [SAVE_DIR]
+SAVE_DIR, when given, keeps each screenshot there as <look>.png.
+"""
+
+import os
+import subprocess
+import sys
+import tempfile
+
+import harness
+from accessibility_test import press
+from harness import check
+
+# The client area's top-left corner on the screen, and the controls' places in twips.
+ORIGIN = (292, 110)
+DISPLAY_RECT = (120, 120, 2895, 355)
+BUTTONS = {
+    "Show Hex": (120, 600, 1095, 375), "Backspace": (1320, 600, 975, 375),
+    "C/AC": (2400, 600, 615, 375), "7": (120, 1080, 495, 375), "x": (1920, 1080, 495, 375),
+    "+/-": (1920, 2040, 495, 375), "M+": (2520, 2040, 495, 375), "x^y": (1920, 2520, 495, 375),
+    "M-": (2520, 2520, 495, 375), "Sqrt": (120, 3000, 495, 375), "MR": (2520, 3000, 495, 375),
+    "1/x": (1920, 3000, 495, 375), "Sqr": (120, 3480, 495, 375), "x^3": (720, 3480, 495, 375),
+    "Sin": (1320, 3480, 495, 375), "Cos": (1920, 3480, 495, 375), "Tan": (2520, 3480, 495, 375),
+}
+# Pixels at the edge of a button that belong to its frame and bevel, not to the caption.
+FRAME = 2
+# Free pixels wanted between the caption's ink and the frame, on each side.
+MARGIN = 2
+
+# KDE's Breeze Dark colours, as Plasma writes them into kdeglobals.
+BREEZE_DARK = """[Colors:Button]
+BackgroundNormal=49,54,59
+ForegroundNormal=239,240,241
+ForegroundInactive=161,169,177
+[Colors:View]
+BackgroundNormal=35,38,41
+ForegroundNormal=239,240,241
+ForegroundInactive=161,169,177
+[Colors:Window]
+BackgroundNormal=49,54,59
+ForegroundNormal=239,240,241
+ForegroundInactive=161,169,177
+[Colors:Selection]
+BackgroundNormal=61,174,233
+ForegroundNormal=239,240,241
+[Colors:Tooltip]
+BackgroundNormal=49,54,59
+ForegroundNormal=239,240,241
+[General]
+ColorScheme=BreezeDark
+font={font}
+"""
+
+# GTK's settings, as GNOME's settings daemon would hand them to GTK programs.
+GTK_DARK = """[Settings]
+gtk-theme-name=Adwaita
+gtk-application-prefer-dark-theme=true
+gtk-font-name={font}
+"""
+
+KDE_SESSION = {"XDG_CURRENT_DESKTOP": "KDE", "KDE_SESSION_VERSION": "5", "KDE_FULL_SESSION": "true"}
+
+# name: (files written under XDG_CONFIG_HOME, environment). Qt reads a KDE colour scheme and font
+# from kdeglobals by itself in a KDE session; GTK's theme and font only through its gtk3 theme.
+LOOKS = {
+    "default": ({}, {}),
+    "breeze-dark-cantarell-11": (
+        {"kdeglobals": BREEZE_DARK.format(font="Cantarell,11,-1,5,50,0,0,0,0,0")}, KDE_SESSION),
+    "breeze-dark-dejavu-12": (
+        {"kdeglobals": BREEZE_DARK.format(font="DejaVu Sans,12,-1,5,50,0,0,0,0,0")}, KDE_SESSION),
+    "adwaita-dark-noto-12": (
+        {"gtk-3.0/settings.ini": GTK_DARK.format(font="Noto Sans 12")},
+        {"QT_QPA_PLATFORMTHEME": "gtk3", "XDG_CURRENT_DESKTOP": "GNOME"}),
+}
+
+
+def luminance(rgb):
+    def channel(c):
+        c /= 255.0
+        return c / 12.92 if c <= 0.03928 else ((c + 0.055) / 1.055) ** 2.4
+    r, g, b = (channel(c) for c in rgb)
+    return 0.2126 * r + 0.7152 * g + 0.0722 * b
+
+
+def contrast(a, b):
+    la, lb = sorted((luminance(a), luminance(b)), reverse=True)
+    return (la + 0.05) / (lb + 0.05)
+
+
+class Screenshot:
+    def __init__(self, display, save_as=None):
+        env = dict(os.environ, DISPLAY=display)
+        png = subprocess.run(["import", "-window", "root", "png:-"], env=env,
+                             capture_output=True, timeout=15, check=True).stdout
+        if save_as:
+            with open(save_as, "wb") as f:
+                f.write(png)
+        size = subprocess.run(["identify", "-format", "%w %h", "png:-"], input=png,
+                              capture_output=True, timeout=15, check=True).stdout.split()
+        self.width, self.height = int(size[0]), int(size[1])
+        self.rgb = subprocess.run(["convert", "png:-", "-depth", "8", "rgb:-"], input=png,
+                                  capture_output=True, timeout=15, check=True).stdout
+        check(len(self.rgb) == self.width * self.height * 3, "a screenshot of the wrong size")
+
+    def pixel(self, x, y):
+        i = (y * self.width + x) * 3
+        return tuple(self.rgb[i:i + 3])
+
+
+def screen_rect(twips):
+    left, top, width, height = (round(v / harness.TWIPS_PER_PIXEL) for v in twips)
+    return ORIGIN[0] + left, ORIGIN[1] + top, width, height
+
+
+def display_contrast(shot):
+    """The contrast of the display's text against its background: the background is the commonest
+    colour inside the frame, the text the colour that differs most from it."""
+    x0, y0, w, h = screen_rect(DISPLAY_RECT)
+    inner = [shot.pixel(x, y) for y in range(y0 + 3, y0 + h - 3) for x in range(x0 + 3, x0 + w - 3)]
+    background = max(set(inner), key=inner.count)
+    text = max(inner, key=lambda p: contrast(p, background))
+    return contrast(text, background), background, text
+
+
+def caption_ink(shot, twips):
+    """The columns, inside the frame, where the caption leaves ink: pixels that stand out from the
+    commonest colour of their own row (the button's face, which may be a gradient)."""
+    x0, y0, w, h = screen_rect(twips)
+    columns = set()
+    for y in range(y0 + FRAME, y0 + h - FRAME):
+        row = [shot.pixel(x, y) for x in range(x0 + FRAME, x0 + w - FRAME)]
+        face = max(set(row), key=row.count)
+        columns.update(i for i, p in enumerate(row) if contrast(p, face) > 1.6)
+    return sorted(columns), w - 2 * FRAME
+
+
+def check_look(program, name, save_dir, desktop):
+    files, look_env = LOOKS[name]
+    with tempfile.TemporaryDirectory(prefix="quorvane-look-") as config:
+        env = {"XDG_CONFIG_HOME": config, "XDG_CURRENT_DESKTOP": "", "KDE_SESSION_VERSION": "",
+               "KDE_FULL_SESSION": "", "GTK_THEME": ""}
+        env.update(look_env)
+        for path, text in files.items():
+            os.makedirs(os.path.dirname(os.path.join(config, path)), exist_ok=True)
+            with open(os.path.join(config, path), "w") as f:
+                f.write(text)
+        with harness.private_x_server() as display, \
+                harness.calculator(program, display, env) as process:
+            import pyatspi
+            harness.find_window(display, process)
+            dialog = harness.find_dialog(desktop, process)
+            text = harness.display_of(dialog)
+            for button in ("Two", "Plus", "Three", "Equals"):
+                press(harness.child_named(dialog, pyatspi.ROLE_PUSH_BUTTON, button))
+            harness.wait_for(lambda: harness.shown(text) == "5", "the display to show 5")
+            save = os.path.join(save_dir, name + ".png") if save_dir else None
+            shot = Screenshot(display, save)
+
+    ratio, background, ink = display_contrast(shot)
+    print(f"{name}: display text {ink} on {background}, contrast {ratio:.2f}:1")
+    check(ratio >= 4.5, f"{name}: the display's text has a contrast of {ratio:.2f}:1")
+    for caption, twips in BUTTONS.items():
+        columns, inside = caption_ink(shot, twips)
+        check(columns, f"{name}: no caption to be seen on {caption!r}")
+        left, right = columns[0], inside - 1 - columns[-1]
+        check(min(left, right) >= MARGIN,
+              f"{name}: the caption {caption!r} comes within {min(left, right)} px of its frame")
+
+
+def run():
+    program = sys.argv[1]
+    save_dir = sys.argv[2] if len(sys.argv) > 2 else None
+    desktop = harness.accessibility_desktop()
+    for name in LOOKS:
+        check_look(program, name, save_dir, desktop)
+
+
+if __name__ == "__main__":
+    harness.main(run)
