@@ -47,6 +47,21 @@ def wait_for(probe, what, timeout=10.0):
         time.sleep(0.02)
 
 
+def luminance(rgb):
+    """The relative luminance of an sRGB colour (0-255 channels), as WCAG 2 defines it."""
+    def linear(c):
+        c /= 255.0
+        return c / 12.92 if c <= 0.03928 else ((c + 0.055) / 1.055) ** 2.4
+    r, g, b = (linear(c) for c in rgb)
+    return 0.2126 * r + 0.7152 * g + 0.0722 * b
+
+
+def contrast(a, b):
+    """WCAG 2's contrast ratio of two colours, 1 to 21; text wants at least 4.5."""
+    la, lb = sorted((luminance(a), luminance(b)), reverse=True)
+    return (la + 0.05) / (lb + 0.05)
+
+
 def watchdog(seconds):
     """Ends a hung check with an exception, so that the clean-up below still runs."""
 

@@ -14,7 +14,7 @@ import tempfile
 
 import harness
 from accessibility_test import press
-from harness import check
+from harness import check, contrast
 
 # The client area's top-left corner on the screen, and the controls' places in twips.
 ORIGIN = (292, 110)
@@ -77,19 +77,6 @@ LOOKS = {
         {"gtk-3.0/settings.ini": GTK_DARK.format(font="Noto Sans 12")},
         {"QT_QPA_PLATFORMTHEME": "gtk3", "XDG_CURRENT_DESKTOP": "GNOME"}),
 }
-
-
-def luminance(rgb):
-    def channel(c):
-        c /= 255.0
-        return c / 12.92 if c <= 0.03928 else ((c + 0.055) / 1.055) ** 2.4
-    r, g, b = (channel(c) for c in rgb)
-    return 0.2126 * r + 0.7152 * g + 0.0722 * b
-
-
-def contrast(a, b):
-    la, lb = sorted((luminance(a), luminance(b)), reverse=True)
-    return (la + 0.05) / (lb + 0.05)
 
 
 class Screenshot:

@@ -285,14 +285,6 @@ def check_clicks(session):
         check(len(sequence.split()) == len(expected), f"{sequence}: table row is uneven")
 
 
-def luminance(rgb):
-    def linear(c):
-        c /= 255
-        return c / 12.92 if c <= 0.03928 else ((c + 0.055) / 1.055) ** 2.4
-    r, g, b = (linear(c) for c in rgb)
-    return 0.2126 * r + 0.7152 * g + 0.0722 * b
-
-
 def check_contrast(session, shot):
     """The display's text against its background, on a screenshot after the click sequences."""
     left, top, width, height = session.window["controls"][0]["rect"]
@@ -307,9 +299,8 @@ def check_contrast(session, shot):
                for m in re.findall(r"^\s*(\d+):\s*\(\s*(\d+),\s*(\d+),\s*(\d+)", histogram, re.M)]
     check(len(colours) >= 2, f"the display shows no text: {histogram!r}")
     background = max(colours)[1]
-    ink = max((c for _, c in colours), key=lambda c: abs(luminance(c) - luminance(background)))
-    lighter, darker = sorted((luminance(background), luminance(ink)), reverse=True)
-    ratio = (lighter + 0.05) / (darker + 0.05)
+    ink = max((c for _, c in colours), key=lambda c: harness.contrast(c, background))
+    ratio = harness.contrast(ink, background)
     check(ratio >= 4.5, f"display text {ink} on {background}: contrast {ratio:.2f}:1")
     return ratio
 
