@@ -1,5 +1,3 @@
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 
@@ -7,6 +5,10 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+
+#if defined(Q_OS_UNIX)
+#include <unistd.h>
+#endif
 
 #include "main_window.hpp"
 
@@ -49,6 +51,7 @@ void holdMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
 // server ends and which no screen reader could find. The bus is looked for only where a session
 // keeps it, the runtime directory: a missing bus then stays missing.
 void noAutolaunchedSessionBus() {
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS) // where the accessibility layer talks D-Bus
     if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) {
         return;
     }
@@ -59,6 +62,7 @@ void noAutolaunchedSessionBus() {
     // D-Bus addresses escape bytes as URLs do, "~" included.
     qputenv("DBUS_SESSION_BUS_ADDRESS",
             "unix:path=" + QByteArray(runtimeDir + "/bus").toPercentEncoding("/", "~"));
+#endif
 }
 
 } // namespace
