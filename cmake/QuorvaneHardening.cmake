@@ -5,10 +5,10 @@
 # optimised configurations get these; the debug build stays as the debugger wants it.
 option(QUORVANE_HARDENING "Build Release and MinSizeRel with Debian's hardening flags" ON)
 
-# Executables are PIE in every configuration (Debian's compilers default to it anyway).
-set(CMAKE_POSITION_INDEPENDENT_CODE ON)
-include(CheckPIESupported)
-check_pie_supported()
+# Executables are PIE as Debian's compilers make them by default. CMAKE_POSITION_INDEPENDENT_CODE
+# is not set: it compiles executables with -fPIE, and with link-time optimisation GCC then merges
+# that with the -fPIC that Qt demands of its users into PIE code, in which Qt's signals compare
+# function addresses wrongly and the window crashes as it starts.
 
 if(QUORVANE_HARDENING AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang" AND NOT WIN32)
   include(CheckCXXCompilerFlag)

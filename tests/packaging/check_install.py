@@ -10,7 +10,8 @@
         dpkg-deb, runs lintian --pedantic on it (no error, no warning) and reads its manual
         pages with man
     check_install.py hardening SOURCE_DIR WORK_DIR --generator G --cxx CXX
-        builds quorvane-keys alone in Release into WORK_DIR and checks it with hardening-check
+        builds both programs in Release with link-time optimisation, as the release preset does,
+        into WORK_DIR, checks them with hardening-check and starts the window (offscreen)
 
 Common options: --bindir and --datarootdir (GNUInstallDirs, relative to the prefix),
 --cmake and --cpack (the tools to run).
@@ -238,6 +239,22 @@ def check_deb(args):
     print(f"{os.path.basename(deb)}: {len(files)} files, Depends: {depends_line.group(1)}")
 
 
+def check_window_starts(program):
+    """The optimised window opens and keeps running until it is stopped: its flags differ from the
+    debug build's that every other check runs (link-time optimisation merges the compile flags of
+    the program and of Qt anew), and a mismatch there shows only once the window starts."""
+    env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
+    with subprocess.Popen([program], env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                          text=True) as window:
+        try:
+            output, _ = window.communicate(timeout=2.0)
+            raise Failure(f"{program} ended with status {window.returncode} as it started\n{output}")
+        except subprocess.TimeoutExpired:
+            window.terminate()
+            window.communicate()
+    print(f"{program}: the window started and kept running")
+
+
 def check_hardening(args):
     """The optimised build as Debian's hardening-check sees it.
 
@@ -251,10 +268,13 @@ def check_hardening(args):
     shutil.rmtree(args.work_dir, ignore_errors=True)
     run([args.cmake, "-S", args.source_dir, "-B", args.work_dir, "-G", args.generator,
          f"-DCMAKE_CXX_COMPILER={args.cxx}", "-DCMAKE_BUILD_TYPE=Release",
-         "-DQUORVANE_BUILD_GUI=OFF", "-DBUILD_TESTING=OFF", "-DQUORVANE_WERROR=ON"])
-    run([args.cmake, "--build", args.work_dir, "--target", "quorvane-keys"])
-    print(run(["hardening-check", "--nocfprotection", "--nofortify",
-               os.path.join(args.work_dir, "tools", "quorvane-keys")]))
+         "-DCMAKE_INTERPROCEDURAL_OPTIMIZATION=ON", "-DBUILD_TESTING=OFF",
+         "-DQUORVANE_WERROR=ON"])
+    run([args.cmake, "--build", args.work_dir, "--target", *PROGRAMS])
+    programs = [os.path.join(args.work_dir, "app", "quorvane"),
+                os.path.join(args.work_dir, "tools", "quorvane-keys")]
+    print(run(["hardening-check", "--nocfprotection", "--nofortify", *programs]))
+    check_window_starts(programs[0])
     with open(os.path.join(args.work_dir, "compile_commands.json"), encoding="utf-8") as f:
         commands = json.load(f)
     wanted = ["-D_FORTIFY_SOURCE=2", "-fstack-protector-strong"]
