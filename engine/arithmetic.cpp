@@ -11,8 +11,8 @@ namespace quorvane {
 
 // The first step of every button here, and of "1/x". It fails only when the display's leading
 // number lies beyond the double range (digits typed into the exponent of a text that "+/-"
-// rewrote, such as "-1.11111111111111E+24999"). The button then shows the arithmetic message, ends the entry and
-// changes nothing else, so the calculator goes on working.
+// rewrote, such as "-1.11111111111111E+24999"). The button then shows the arithmetic message,
+// ends the entry and changes nothing else, so the calculator goes on working.
 bool Calculator::normaliseBeforeOperator() {
     if (showOnFailure(display_, kOverflowArithmetic, [&] { NormaliseDisplay(); })) {
         return true;

@@ -131,11 +131,16 @@ void DesktopTest::cleanup() {
 void DesktopTest::displayIsLegibleInEveryScheme_data() {
     QTest::addColumn<QPalette>("palette");
     QTest::newRow("default") << desktopPalette_;
-    QTest::newRow("Breeze Dark") << scheme({49, 54, 59}, {239, 240, 241}, {35, 38, 41}, {101, 105, 109});
-    QTest::newRow("Adwaita dark") << scheme({53, 53, 53}, {238, 238, 236}, {45, 45, 45}, {145, 145, 144});
-    QTest::newRow("qt6ct darker") << scheme({51, 51, 51}, {240, 240, 240}, {34, 34, 34}, {100, 100, 100});
-    QTest::newRow("high contrast") << scheme({0, 0, 0}, {255, 255, 255}, {0, 0, 0}, {120, 120, 120});
-    QTest::newRow("high contrast, light") << scheme({255, 255, 255}, {0, 0, 0}, {255, 255, 255}, {150, 150, 150});
+    QTest::newRow("Breeze Dark")
+        << scheme({49, 54, 59}, {239, 240, 241}, {35, 38, 41}, {101, 105, 109});
+    QTest::newRow("Adwaita dark")
+        << scheme({53, 53, 53}, {238, 238, 236}, {45, 45, 45}, {145, 145, 144});
+    QTest::newRow("qt6ct darker")
+        << scheme({51, 51, 51}, {240, 240, 240}, {34, 34, 34}, {100, 100, 100});
+    QTest::newRow("high contrast")
+        << scheme({0, 0, 0}, {255, 255, 255}, {0, 0, 0}, {120, 120, 120});
+    QTest::newRow("high contrast, light")
+        << scheme({255, 255, 255}, {0, 0, 0}, {255, 255, 255}, {150, 150, 150});
 }
 // clang-format on
 
