@@ -4,11 +4,16 @@
 //   window-probe window    the window, then each control in Tab order
 //   window-probe text      the display's text
 //   window-probe focus     the dialog-item id of the control with the keyboard focus
+//   window-probe names     each control as screen readers see it (MSAA): id, name, role, the
+//                          name through IDispatch::Invoke; then the name and role of Windows'
+//                          own object for the control
 //   window-probe file EXE  the icon images and the version record of a program file
 //
 // Exit status 1 when the window or the file is not there.
 
 #include <windows.h>
+
+#include <oleacc.h>
 
 #include <cstdio>
 #include <cstring>
@@ -93,6 +98,74 @@ int printWindow(HWND dialog) {
                     edit ? static_cast<long>(SendMessageW(child, EM_GETLIMITTEXT, 0, 0)) : 0L,
                     narrow(windowText(child)).c_str());
     }
+    return 0;
+}
+
+struct Spoken {
+    std::string name = "-";
+    long role = -1;
+    std::string lateBoundName = "-";
+};
+
+Spoken ask(IAccessible* object) {
+    Spoken spoken;
+    VARIANT self{};
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    BSTR name = nullptr;
+    if (object->get_accName(self, &name) == S_OK && name != nullptr) {
+        spoken.name = narrow(name);
+    }
+    SysFreeString(name);
+    VARIANT role{};
+    if (object->get_accRole(self, &role) == S_OK && role.vt == VT_I4) {
+        spoken.role = role.lVal;
+    }
+    VariantClear(&role);
+    DISPPARAMS noArguments{};
+    VARIANT invoked{};
+    if (object->Invoke(DISPID_ACC_NAME, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYGET,
+                       &noArguments, &invoked, nullptr, nullptr) == S_OK &&
+        invoked.vt == VT_BSTR) {
+        spoken.lateBoundName = narrow(invoked.bstrVal);
+    }
+    VariantClear(&invoked);
+    return spoken;
+}
+
+// What a screen reader asks of each control: its object from the window (WM_GETOBJECT), then
+// the object's name and role, early-bound and late-bound; and the same of the object Windows
+// itself makes for that control. (__uuidof: MinGW's oleacc import library has IID_IAccessible
+// as a function.)
+int printNames(HWND dialog) {
+    if (FAILED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {
+        return 1;
+    }
+    for (HWND child = GetWindow(dialog, GW_CHILD); child != nullptr;
+         child = GetWindow(child, GW_HWNDNEXT)) {
+        IAccessible* object = nullptr;
+        const HRESULT found =
+            AccessibleObjectFromWindow(child, static_cast<DWORD>(OBJID_CLIENT),
+                                       __uuidof(IAccessible), reinterpret_cast<void**>(&object));
+        if (FAILED(found)) {
+            std::printf("name\t%d\tnone\t0x%08lx\n", GetDlgCtrlID(child),
+                        static_cast<unsigned long>(found));
+            continue;
+        }
+        IAccessible* standard = nullptr;
+        if (FAILED(CreateStdAccessibleObject(child, OBJID_CLIENT, __uuidof(IAccessible),
+                                             reinterpret_cast<void**>(&standard)))) {
+            object->Release();
+            return 1;
+        }
+        const Spoken spoken = ask(object);
+        const Spoken plain = ask(standard);
+        std::printf("name\t%d\t%s\t%ld\t%s\t%s\t%ld\n", GetDlgCtrlID(child), spoken.name.c_str(),
+                    spoken.role, spoken.lateBoundName.c_str(), plain.name.c_str(), plain.role);
+        standard->Release();
+        object->Release();
+    }
+    CoUninitialize();
     return 0;
 }
 
@@ -203,6 +276,9 @@ int wmain(int argc, wchar_t** argv) {
     }
     if (command == L"focus") {
         return printFocus(dialog);
+    }
+    if (command == L"names") {
+        return printNames(dialog);
     }
     return 2;
 }

@@ -4,7 +4,8 @@
 
 window: the window as Windows sees it, read by the probe helper from inside Windows (class,
         caption, styles, owner, client area, every control's id, class, caption, rectangle and
-        place in the Tab order, the default button, the focus); what Wine tells the X server
+        place in the Tab order, the default button, the focus, the name a screen reader speaks
+        for each control); what Wine tells the X server
         (no task-bar entry, no resizing or maximising, the icon); then real input from outside
         with xdotool: the keyboard (Tab, Shift+Tab, Enter, Space, Escape, typed keys), a table of
         click sequences with the display read back after each press, the display's contrast on
@@ -36,43 +37,45 @@ BUTTON_IDS = {name: 1001 + i for i, name in enumerate("""
     cmdMplus cmdMminus cmdMemrecall cmdOnebyx cmdPlusminus cmdShowHex
     cmdSqrt cmdSqr cmdXpow3 cmdFactorial cmdSin cmdCos cmdTan""".split())}
 DISPLAY_ID = 1000
+DISPLAY_SPOKEN_NAME = "Display"
 
-# name: caption, left, top, width, height (twips), place in the Tab order.
+# name: caption, left, top, width, height (twips), place in the Tab order, the name screen
+# readers speak.
 # fmt: off
 LAYOUT = {
-    "cmdShowHex":   ("Show Hex",  120,  600, 1095, 375, 33),
-    "cmdBackspace": ("Backspace", 1320, 600,  975, 375, 25),
-    "cmdCac":       ("C/AC",      2400, 600,  615, 375, 15),
-    "cmdSeven":     ("7",   120, 1080, 495, 375,  8),
-    "cmdEight":     ("8",   720, 1080, 495, 375,  9),
-    "cmdNine":      ("9",  1320, 1080, 495, 375, 10),
-    "cmdMultiply":  ("x",  1920, 1080, 495, 375, 13),
-    "cmdDivide":    ("/",  2520, 1080, 495, 375, 16),
-    "cmdFour":      ("4",   120, 1560, 495, 375,  5),
-    "cmdFive":      ("5",   720, 1560, 495, 375,  6),
-    "cmdSix":       ("6",  1320, 1560, 495, 375,  7),
-    "cmdPlus":      ("+",  1920, 1560, 495, 375, 14),
-    "cmdMinus":     ("-",  2520, 1560, 495, 375, 17),
-    "cmdOne":       ("1",   120, 2040, 495, 375,  2),
-    "cmdTwo":       ("2",   720, 2040, 495, 375,  3),
-    "cmdThree":     ("3",  1320, 2040, 495, 375,  4),
-    "cmdPlusminus": ("+/-", 1920, 2040, 495, 375, 26),
-    "cmdMplus":     ("M+", 2520, 2040, 495, 375, 18),
-    "cmdZero":      ("0",   120, 2520, 495, 375,  1),
-    "cmdDot":       (".",   720, 2520, 495, 375, 11),
-    "cmdEqual":     ("=",  1320, 2520, 495, 375, 12),
-    "cmdXpowy":     ("x^y", 1920, 2520, 495, 375, 27),
-    "cmdMminus":    ("M-", 2520, 2520, 495, 375, 22),
-    "cmdSqrt":      ("Sqrt", 120, 3000, 495, 375, 19),
-    "cmdFactorial": ("!",   720, 3000, 495, 375, 23),
-    "cmdPercent":   ("%",  1320, 3000, 495, 375, 20),
-    "cmdOnebyx":    ("1/x", 1920, 3000, 495, 375, 21),
-    "cmdMemrecall": ("MR", 2520, 3000, 495, 375, 24),
-    "cmdSqr":       ("Sqr",  120, 3480, 495, 375, 31),
-    "cmdXpow3":     ("x^3",  720, 3480, 495, 375, 32),
-    "cmdSin":       ("Sin", 1320, 3480, 495, 375, 28),
-    "cmdCos":       ("Cos", 1920, 3480, 495, 375, 29),
-    "cmdTan":       ("Tan", 2520, 3480, 495, 375, 30),
+    "cmdShowHex":   ("Show Hex",  120,  600, 1095, 375, 33, "Show hexadecimal"),
+    "cmdBackspace": ("Backspace", 1320, 600,  975, 375, 25, "Backspace"),
+    "cmdCac":       ("C/AC",      2400, 600,  615, 375, 15, "Clear all"),
+    "cmdSeven":     ("7",   120, 1080, 495, 375,  8, "Seven"),
+    "cmdEight":     ("8",   720, 1080, 495, 375,  9, "Eight"),
+    "cmdNine":      ("9",  1320, 1080, 495, 375, 10, "Nine"),
+    "cmdMultiply":  ("x",  1920, 1080, 495, 375, 13, "Multiply"),
+    "cmdDivide":    ("/",  2520, 1080, 495, 375, 16, "Divide"),
+    "cmdFour":      ("4",   120, 1560, 495, 375,  5, "Four"),
+    "cmdFive":      ("5",   720, 1560, 495, 375,  6, "Five"),
+    "cmdSix":       ("6",  1320, 1560, 495, 375,  7, "Six"),
+    "cmdPlus":      ("+",  1920, 1560, 495, 375, 14, "Plus"),
+    "cmdMinus":     ("-",  2520, 1560, 495, 375, 17, "Minus"),
+    "cmdOne":       ("1",   120, 2040, 495, 375,  2, "One"),
+    "cmdTwo":       ("2",   720, 2040, 495, 375,  3, "Two"),
+    "cmdThree":     ("3",  1320, 2040, 495, 375,  4, "Three"),
+    "cmdPlusminus": ("+/-", 1920, 2040, 495, 375, 26, "Change sign"),
+    "cmdMplus":     ("M+", 2520, 2040, 495, 375, 18, "Memory add"),
+    "cmdZero":      ("0",   120, 2520, 495, 375,  1, "Zero"),
+    "cmdDot":       (".",   720, 2520, 495, 375, 11, "Decimal point"),
+    "cmdEqual":     ("=",  1320, 2520, 495, 375, 12, "Equals"),
+    "cmdXpowy":     ("x^y", 1920, 2520, 495, 375, 27, "X to the power of y"),
+    "cmdMminus":    ("M-", 2520, 2520, 495, 375, 22, "Memory subtract"),
+    "cmdSqrt":      ("Sqrt", 120, 3000, 495, 375, 19, "Square root"),
+    "cmdFactorial": ("!",   720, 3000, 495, 375, 23, "Factorial"),
+    "cmdPercent":   ("%",  1320, 3000, 495, 375, 20, "Percent"),
+    "cmdOnebyx":    ("1/x", 1920, 3000, 495, 375, 21, "Reciprocal"),
+    "cmdMemrecall": ("MR", 2520, 3000, 495, 375, 24, "Memory recall"),
+    "cmdSqr":       ("Sqr",  120, 3480, 495, 375, 31, "Square"),
+    "cmdXpow3":     ("x^3",  720, 3480, 495, 375, 32, "Cube"),
+    "cmdSin":       ("Sin", 1320, 3480, 495, 375, 28, "Sine"),
+    "cmdCos":       ("Cos", 1920, 3480, 495, 375, 29, "Cosine"),
+    "cmdTan":       ("Tan", 2520, 3480, 495, 375, 30, "Tangent"),
 }
 # fmt: on
 BY_CAPTION = {caption: name for name, (caption, *_rest) in LAYOUT.items()}
@@ -236,7 +239,7 @@ def check_controls(session, dpi=96):
     check(order == TAB_ORDER, f"Tab order {order}")
     for button in buttons:
         name = order[buttons.index(button)]
-        caption, left, top, width, height, _ = LAYOUT[name]
+        caption, left, top, width, height, _, _ = LAYOUT[name]
         check(button["cls"] == "Button", f"{name}: class {button['cls']}")
         check(button["text"] == caption, f"{name}: caption {button['text']!r}, not {caption!r}")
         rect = pixel_rect(left, top, width, height, dpi)
@@ -246,6 +249,28 @@ def check_controls(session, dpi=96):
               f"{name}: style {style:#x}")
         kind = BS_DEFPUSHBUTTON if name == "cmdEqual" else BS_PUSHBUTTON
         check(style & BS_TYPEMASK == kind, f"{name}: button type {style & BS_TYPEMASK}")
+
+
+def check_spoken_names(session):
+    """Each control's object for screen readers (MSAA): the name from the table, early- and
+    late-bound, where Windows' own object would say the caption; the rest, the role here, is
+    Windows' own object's."""
+    spoken = [line.split("\t") for line in session.probe("names").splitlines()]
+    ids = [c["id"] for c in session.window["controls"]]
+    check([int(f[1]) for f in spoken] == ids, f"the probe read objects of {spoken}")
+    for fields in spoken:
+        check(len(fields) == 7, f"no object for control {fields[1]}: {fields[2:]}")
+        control_id, name, role, late_bound, plain_name, plain_role = fields[1:]
+        control = next((n for n, i in BUTTON_IDS.items() if i == int(control_id)), "txtRes")
+        if control == "txtRes":
+            want, caption = DISPLAY_SPOKEN_NAME, "-"
+            check(role == "42", f"txtRes: role {role}, expected editable text (42)")
+        else:
+            caption, want = LAYOUT[control][0], LAYOUT[control][6]
+        check(name == want, f"{control}: spoken name {name!r}, expected {want!r}")
+        check(late_bound == want, f"{control}: name through IDispatch {late_bound!r}")
+        check(plain_name == caption, f"{control}: Windows' own object says {plain_name!r}")
+        check(role == plain_role != "-1", f"{control}: role {role}, Windows' own {plain_role}")
 
 
 def check_keyboard(session):
@@ -359,6 +384,7 @@ def window_checks(args):
             session.start()
             check_frame(session)
             check_controls(session)
+            check_spoken_names(session)
             check_keyboard(session)
             check_clicks(session)
             ratio = check_contrast(session, os.path.join(args.work, "quorvane-wine.png"))

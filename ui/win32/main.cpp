@@ -1,12 +1,13 @@
 // The Windows program: opens the window and runs its messages until the window closes.
 #include <windows.h>
 
+#include <objbase.h>
+
 #include "main_window.hpp"
 
-int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
-    // Pixels from twips at each monitor's own dpi, so the window stays sharp when scaled.
-    SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
+namespace {
 
+int run(HINSTANCE instance) {
     quorvane::win32::mainFrm window;
     if (!window.create(instance)) {
         return 1;
@@ -22,4 +23,18 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     }
     // Closing the window posts the quit message with status 0.
     return static_cast<int>(message.wParam);
+}
+
+} // namespace
+
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
+    // Pixels from twips at each monitor's own dpi, so the window stays sharp when scaled.
+    SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
+    // Screen readers get the controls' objects, with their spoken names, through COM.
+    const bool com = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
+    const int status = run(instance);
+    if (com) {
+        CoUninitialize();
+    }
+    return status;
 }

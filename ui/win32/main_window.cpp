@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "control_ids.hpp"
+#include "spoken_name.hpp"
 #include "window_layout.hpp"
 
 namespace quorvane::win32 {
@@ -210,6 +211,7 @@ void mainFrm::buildControls() {
     SendMessageW(txtRes_, EM_SETLIMITTEXT, DisplayText::kMaxLength, 0);
     SetWindowSubclass(txtRes_, &mainFrm::displayProc, kDisplaySubclass,
                       reinterpret_cast<DWORD_PTR>(this));
+    giveSpokenName(txtRes_, widen(ui::kDisplayAccessibleName));
 
     // The buttons in their focus order: a dialog's Tab order is the order of its child windows.
     std::array<const ui::ButtonLayout*, kButtonCount> byFocus{};
@@ -224,6 +226,7 @@ void mainFrm::buildControls() {
             WS_CHILD | WS_VISIBLE | WS_TABSTOP | (isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON), 0,
             0, 0, 0, dialog_, reinterpret_cast<HMENU>(INT_PTR{buttonId(layout->button)}), instance_,
             nullptr);
+        giveSpokenName(button, widen(layout->accessibleName));
         buttons_[static_cast<std::size_t>(layout->button)] = button;
     }
     SendMessageW(dialog_, DM_SETDEFID, static_cast<WPARAM>(buttonId(Button::cmdEqual)), 0);
