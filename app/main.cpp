@@ -11,6 +11,7 @@
 #endif
 
 #include "main_window.hpp"
+#include "translations.hpp"
 
 namespace {
 
@@ -38,9 +39,9 @@ QList<HeldMessage>* heldMessages = nullptr;
 
 void holdMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
     if (type == QtFatalMsg) {
-        std::fputs("quorvane: no display to open the window on (neither X11 nor Wayland could be "
-                   "reached; see DISPLAY and WAYLAND_DISPLAY)\n",
-                   stderr);
+        const QByteArray line =
+            "quorvane: " + quorvane::ui::translatedAtStart(quorvane::ui::kNoDisplayText).toUtf8();
+        std::fprintf(stderr, "%s\n", line.constData());
         std::_Exit(EXIT_FAILURE);
     }
     heldMessages->append({type, context.category, text});
@@ -83,6 +84,7 @@ int main(int argc, char* argv[]) {
         qt_message_output(message.type, context, message.text);
     }
     heldMessages = nullptr;
+    quorvane::ui::installTranslations(application);
     // Ties the window to its menu entry where the platform asks (Wayland's app id).
     QGuiApplication::setDesktopFileName(QStringLiteral("org.quorvane.Quorvane"));
 

@@ -33,8 +33,7 @@ void entry(std::string_view note, std::string_view context, std::string_view eng
 
 int main() {
     using namespace quorvane;
-    entry("Spoken by screen readers for the display", ui::kDisplayName,
-          ui::kDisplayAccessibleName);
+    entry("Spoken by screen readers for the display", ui::kDisplayName, ui::kDisplayAccessibleName);
     for (const ui::ButtonLayout& layout : ui::buttonLayout()) {
         const ButtonInfo& info = buttonInfo(layout.button);
         const std::string note =

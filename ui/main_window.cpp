@@ -20,6 +20,7 @@
 #include "caption_font.hpp"
 #include "frame_hints.hpp"
 #include "result_notice.hpp"
+#include "translations.hpp"
 #include "window_layout.hpp"
 
 // The icons are compiled into this static library; its resources are registered by hand because
@@ -73,6 +74,9 @@ mainFrm::mainFrm(QWidget* parent)
     setObjectName(toQString(kWindowName));
     setWindowTitle(toQString(kCaption));
     setWindowIcon(programIcon());
+    // The keypad and the display keep their places in every language: a right-to-left one does
+    // not mirror the window.
+    setLayoutDirection(Qt::LeftToRight);
 
     // The geometry of the client area, so the frame the window manager adds goes around it.
     const QRect client(twipsToPixels(kClientLeft), twipsToPixels(kClientTop),
@@ -96,7 +100,7 @@ mainFrm::~mainFrm() = default;
 void mainFrm::buildDisplay() {
     txtRes_ = new QLineEdit(this);
     txtRes_->setObjectName(toQString(kDisplayName));
-    txtRes_->setAccessibleName(toQString(kDisplayAccessibleName));
+    txtRes_->setAccessibleName(translated(kDisplayName, kDisplayAccessibleName));
     txtRes_->setGeometry(toPixels(kDisplayRect));
     txtRes_->setFont(displayFont());
     txtRes_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -138,7 +142,7 @@ void mainFrm::buildButtons() {
         const ButtonInfo& info = buttonInfo(layout.button);
         auto* button = new QPushButton(toQString(info.caption), this);
         button->setObjectName(toQString(info.name));
-        button->setAccessibleName(toQString(layout.accessibleName));
+        button->setAccessibleName(translated(info.name, layout.accessibleName));
         button->setGeometry(toPixels(layout.rect));
         // Enter presses whichever button has the focus, as Space does.
         button->setAutoDefault(true);
@@ -203,7 +207,7 @@ void mainFrm::contextMenuEvent(QContextMenuEvent* event) {
     }
     QMenu menu(this);
     menu.setObjectName(QStringLiteral("txtResMenu"));
-    QAction* copy = menu.addAction(tr("Copy"), this, &mainFrm::copyDisplay);
+    QAction* copy = menu.addAction(translated(kCopyText), this, &mainFrm::copyDisplay);
     copy->setShortcut(QKeySequence::Copy);
     copy->setEnabled(!txtRes_->text().isEmpty());
     menu.exec(event->globalPos());

@@ -38,6 +38,9 @@ ICON_SIZES = [16, 32, 48, 64, 72]
 # dpkg-shlibdeps, the platform plugins (which open the window) are named by hand.
 DEB_DEPENDS = ["libc6", "libstdc++6", "libqt6widgets6", "qt6-qpa-plugins"]
 DEB_FIELDS = {"Package": "quorvane", "Section": "utils"}
+# The languages the menu entry and the AppStream record are translated into, at the least
+# (po/LINGUAS may name more).
+LANGUAGES = ["de", "fr", "es", "pt_BR", "it", "ru", "ja", "zh_CN"]
 
 
 class Failure(Exception):
@@ -126,6 +129,14 @@ def check_tree(args):
             raise Failure(f"desktop entry: {key}={entry.get(key)!r}, expected {value!r}")
     if entry["Exec"].split()[0] not in PROGRAMS:
         raise Failure(f"desktop entry starts {entry['Exec']!r}, which is not installed")
+    # A search in the desktop's menu finds the calculator in the user's language.
+    for language in LANGUAGES:
+        for key in ("Name", "GenericName", "Comment", "Keywords"):
+            if not entry.get(f"{key}[{language}]"):
+                raise Failure(f"desktop entry: no {key}[{language}]")
+        for key in ("GenericName", "Comment", "Keywords"):
+            if entry[f"{key}[{language}]"] == entry[key]:
+                raise Failure(f"desktop entry: {key}[{language}] is the English")
 
     component = ET.parse(os.path.join(share, "metainfo", APP_ID + ".metainfo.xml")).getroot()
     checks = {
@@ -137,6 +148,16 @@ def check_tree(args):
     for what, (found_value, wanted_value) in checks.items():
         if found_value != wanted_value:
             raise Failure(f"metainfo {what}: {found_value!r}, expected {wanted_value!r}")
+    lang = "{http://www.w3.org/XML/1998/namespace}lang"
+    summaries = {e.get(lang): e.text for e in component.findall("summary")}
+    paragraphs = {e.get(lang) for e in component.findall("description/p")}
+    for language in LANGUAGES:
+        if summaries.get(language) in (None, summaries.get(None)):
+            raise Failure(f"metainfo: no summary in {language}")
+        if language not in paragraphs:
+            raise Failure(f"metainfo: no description in {language}")
+    if component.find("name[@{%s}lang]" % "http://www.w3.org/XML/1998/namespace") is not None:
+        raise Failure("metainfo: the program's name is translated")
     print(f"{len(found)} files installed as expected")
 
 
