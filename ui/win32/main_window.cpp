@@ -10,6 +10,7 @@
 
 #include "control_ids.hpp"
 #include "spoken_name.hpp"
+#include "translated.hpp"
 #include "window_layout.hpp"
 
 namespace quorvane::win32 {
@@ -211,7 +212,7 @@ void mainFrm::buildControls() {
     SendMessageW(txtRes_, EM_SETLIMITTEXT, DisplayText::kMaxLength, 0);
     SetWindowSubclass(txtRes_, &mainFrm::displayProc, kDisplaySubclass,
                       reinterpret_cast<DWORD_PTR>(this));
-    giveSpokenName(txtRes_, widen(ui::kDisplayAccessibleName));
+    giveSpokenName(txtRes_, translated(ui::kDisplayName, ui::kDisplayAccessibleName));
 
     // The buttons in their focus order: a dialog's Tab order is the order of its child windows.
     std::array<const ui::ButtonLayout*, kButtonCount> byFocus{};
@@ -226,7 +227,7 @@ void mainFrm::buildControls() {
             WS_CHILD | WS_VISIBLE | WS_TABSTOP | (isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON), 0,
             0, 0, 0, dialog_, reinterpret_cast<HMENU>(INT_PTR{buttonId(layout->button)}), instance_,
             nullptr);
-        giveSpokenName(button, widen(layout->accessibleName));
+        giveSpokenName(button, translated(info.name, layout->accessibleName));
         buttons_[static_cast<std::size_t>(layout->button)] = button;
     }
     SendMessageW(dialog_, DM_SETDEFID, static_cast<WPARAM>(buttonId(Button::cmdEqual)), 0);

@@ -1,0 +1,96 @@
+"""The window in the user's language, through the accessibility layer, as a screen reader meets
+it: under each locale below every control's spoken name is its catalog's (po/LANG.po; English
+where there is none), while the caption, the numbers and the messages stay the same, and
+right-to-left languages leave the keypad where it is. (The display's menu in each language is
+checked offscreen, by tests/ui/language_test.cpp.)
+
+usage: /usr/bin/python3 language_test.py PROGRAM PO_DIR
+"""
+
+import os
+import re
+import sys
+
+import harness
+from harness import check, wait_for
+
+# Locale, catalog (None: English). Arabic and Hebrew have none but turn the text direction round.
+LOCALES = [("de_DE.UTF-8", "de"), ("fr_FR.UTF-8", "fr"), ("ja_JP.UTF-8", "ja"),
+           ("ar_EG.UTF-8", None), ("he_IL.UTF-8", None), ("C.UTF-8", None)]
+
+# Presses by control name, and what the display shows after the last one.
+SUMS = [
+    (["cmdZero", "cmdDot", "cmdFive", "cmdPlus", "cmdZero", "cmdDot", "cmdTwo", "cmdFive",
+      "cmdEqual"], "0.75"),
+    (["cmdCac", "cmdNine", "cmdZero", "cmdTan"], "Overflow Error!"),
+]
+
+
+def read_catalog(path):
+    """{context: text} of a catalog's (or, with msgstr empty, the template's) entries."""
+    with open(path, encoding="utf-8") as f:
+        text = f.read()
+    entries = re.findall(r'^msgctxt "(.*)"\nmsgid "(.*)"\nmsgstr "(.*)"$', text, re.M)
+    return {context: (translation or english).replace('\\"', '"')
+            for context, english, translation in entries}
+
+
+def press(button):
+    """Runs the button's "Press" action and waits until it has come back up, which is when its
+    click has been handled."""
+    import pyatspi
+    action = button.queryAction()
+    names = [action.getName(i) for i in range(action.nActions)]
+    check("Press" in names, f"{button.name!r} has no Press action, only {names}")
+    check(action.doAction(names.index("Press")), f"pressing {button.name!r} failed")
+    wait_for(lambda: not harness.fresh(button).getState().contains(pyatspi.STATE_PRESSED),
+             f"{button.name!r} to be released", timeout=10)
+
+
+def left_edge(accessible):
+    import pyatspi
+    return accessible.queryComponent().getExtents(pyatspi.WINDOW_COORDS).x
+
+
+def check_locale(desktop, display, program, locale, texts, english):
+    import pyatspi
+    env = {"LANG": locale, "LC_ALL": locale, "LANGUAGE": ""}
+    with harness.calculator(program, display, env) as process:
+        harness.find_window(display, process)
+        dialog = harness.find_dialog(desktop, process)
+        names = sorted(c.name for c in dialog)
+        wanted = sorted(texts[c] for c in english if c.startswith(("cmd", "txtRes")) and
+                        c != "txtResMenu")
+        check(names == wanted, f"{locale}: spoken names {names}, expected {wanted}")
+        by_name = {c: harness.child_named(dialog, pyatspi.ROLE_PUSH_BUTTON, texts[c])
+                   for c in english if c.startswith("cmd")}
+        # The keypad is not mirrored: each row runs from left to right as in English.
+        for row in (["cmdShowHex", "cmdBackspace", "cmdCac"],
+                    ["cmdSqrt", "cmdFactorial", "cmdPercent", "cmdOnebyx", "cmdMemrecall"]):
+            edges = [left_edge(by_name[c]) for c in row]
+            check(edges == sorted(edges) and len(set(edges)) == len(edges),
+                  f"{locale}: {row} at {edges}, not from left to right")
+        text = harness.display_of(dialog)
+        check(dialog.name == harness.CAPTION, f"{locale}: caption {dialog.name!r}")
+        for presses, shows in SUMS:
+            for name in presses:
+                press(by_name[name])
+            got = harness.shown(text)
+            check(got == shows, f"{locale}: {' '.join(presses)} shows {got!r}, not {shows!r}")
+
+
+def run():
+    program, po_dir = sys.argv[1], sys.argv[2]
+    english = read_catalog(os.path.join(po_dir, "quorvane.pot"))
+    desktop = harness.accessibility_desktop()
+    with harness.private_x_server() as display:
+        for locale, language in LOCALES:
+            texts = read_catalog(os.path.join(po_dir, language + ".po")) if language else english
+            check_locale(desktop, display, program, locale, texts, english)
+    check(english["cmdSqrt"] == "Square root", "the template lost cmdSqrt")
+    check(read_catalog(os.path.join(po_dir, "de.po"))["cmdSqrt"] == "Quadratwurzel",
+          "the German catalog's cmdSqrt")
+
+
+if __name__ == "__main__":
+    harness.main(run)

@@ -1,0 +1,39 @@
+#include "translated.hpp"
+
+#include <windows.h>
+
+#include "window_text_ids.hpp"
+
+namespace quorvane::win32 {
+namespace {
+
+std::wstring widened(std::string_view text) {
+    const int size = static_cast<int>(text.size());
+    std::wstring wide(
+        static_cast<std::size_t>(MultiByteToWideChar(CP_UTF8, 0, text.data(), size, nullptr, 0)),
+        L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, text.data(), size, wide.data(), static_cast<int>(wide.size()));
+    return wide;
+}
+
+} // namespace
+
+std::wstring translated(std::string_view context, std::string_view english) {
+    for (const TextId& text : kTextIds) {
+        if (text.context != context) {
+            continue;
+        }
+        // Windows picks the table of the user's UI language, then the neutral (English) one.
+        // With no room given, LoadString hands out the resource's own text, not terminated.
+        const wchar_t* found = nullptr;
+        const int length =
+            LoadStringW(GetModuleHandleW(nullptr), text.id, reinterpret_cast<LPWSTR>(&found), 0);
+        if (length > 0 && found != nullptr) {
+            return {found, static_cast<std::size_t>(length)};
+        }
+        break;
+    }
+    return widened(english);
+}
+
+} // namespace quorvane::win32
