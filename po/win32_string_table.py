@@ -6,7 +6,7 @@
 Each text of the windows (an entry of po/quorvane.pot with a context: a control's spoken name,
 the menu's Copy, ...) gets a string id, in the template's order; the header maps its context to
 that id (ui/win32/translated.cpp looks texts up by it). The resource script holds the English
-texts as the language-neutral table and one table per catalog in po/LINGUAS, with the language
+texts (Windows' last resort) and one table per catalog in po/LINGUAS, with the language
 Windows knows it by, so LoadString gives each user the table of their own UI language.
 """
 
@@ -92,7 +92,9 @@ def main():
     with open(os.path.join(args.po_dir, "LINGUAS"), encoding="utf-8") as f:
         languages = [w for line in f if not line.startswith("#") for w in line.split()]
 
-    tables = [("0x00, 0x00", "English, where Windows has no table for the user's language",
+    # English as English, not as language-neutral: Windows looks for a neutral table before the
+    # user's language, and for English after it.
+    tables = [("0x09, 0x01", "English, where Windows has no table for the user's language",
                {key: key[1] for key in texts})]
     for language in languages:
         if language not in WINDOWS_LANGUAGES:

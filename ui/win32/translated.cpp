@@ -23,7 +23,7 @@ std::wstring translated(std::string_view context, std::string_view english) {
         if (text.context != context) {
             continue;
         }
-        // Windows picks the table of the user's UI language, then the neutral (English) one.
+        // Windows picks the table of the user's UI language, else the English one.
         // With no room given, LoadString hands out the resource's own text, not terminated.
         const wchar_t* found = nullptr;
         const int length =

@@ -8,7 +8,7 @@ namespace quorvane::win32 {
 // A text of the window in the user's UI language, looked up by its context in the catalogs (a
 // control's name, for its spoken name; see ui/layout/window_texts.hpp for the others) from the
 // program's string tables, which are made from po/ at build time. The English, which the tables
-// also hold as the language-neutral text, is what it stays where they have no such text.
+// also hold as Windows' last resort, is what it stays where they have no such text.
 std::wstring translated(std::string_view context, std::string_view english);
 
 } // namespace quorvane::win32

@@ -1,0 +1,87 @@
+#!/usr/bin/env python3
+"""quorvane.exe in the user's UI language, under Wine: with LANG (which Wine takes the Windows UI
+language from) set to each locale below, every control's name for screen readers (MSAA, read by
+quorvane-window-probe) is its catalog's (po/LANG.po; the English where there is none), and the
+numbers and messages the display shows are the same as in English.
+
+usage: language_test.py --wine W --probe P --program quorvane.exe --work DIR --wineserver S
+                        --prefix WINEPREFIX --po-dir po
+"""
+
+import argparse
+import os
+import re
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import window_test  # noqa: E402
+from window_test import BUTTON_IDS, Session, end_wineserver, window_manager  # noqa: E402
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+import harness  # noqa: E402
+from harness import CheckFailed, check  # noqa: E402
+
+# Locale, catalog (None: English).
+LOCALES = [("de_DE.UTF-8", "de"), ("ja_JP.UTF-8", "ja"), ("ar_EG.UTF-8", None)]
+SUMS = [(["cmdZero", "cmdDot", "cmdFive", "cmdPlus", "cmdZero", "cmdDot", "cmdTwo", "cmdFive",
+          "cmdEqual"], "0.75"),
+        (["cmdCac", "cmdNine", "cmdZero", "cmdTan"], "Overflow Error!")]
+
+
+def read_catalog(path):
+    """{context: text} of a catalog's (or, with msgstr empty, the template's) entries."""
+    with open(path, encoding="utf-8") as f:
+        text = f.read()
+    entries = re.findall(r'^msgctxt "(.*)"\nmsgid "(.*)"\nmsgstr "(.*)"$', text, re.M)
+    return {context: (translation or english).replace('\\"', '"')
+            for context, english, translation in entries}
+
+
+def check_locale(args, locale, texts):
+    end_wineserver(args)
+    with harness.private_x_server() as display, window_manager(display):
+        session = Session(args, display)
+        session.env.update(LANG=locale, LC_ALL=locale)
+        session.env.pop("LANGUAGE", None)
+        try:
+            session.start()
+            controls = {i: n for n, i in BUTTON_IDS.items()}
+            for line in session.probe("names").splitlines():
+                fields = line.split("\t")
+                control = controls.get(int(fields[1]), "txtRes")
+                check(len(fields) > 2 and fields[2] == texts[control],
+                      f"{locale}: {control} speaks {fields[2:3]}, expected {texts[control]!r}")
+            for presses, shows in SUMS:
+                for name in presses:
+                    session.click(name)
+                session.shows(shows, f"{locale}: {' '.join(presses)}")
+        finally:
+            session.stop()
+            end_wineserver(args)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__,
+                                     formatter_class=argparse.RawDescriptionHelpFormatter)
+    for option in ("--wine", "--probe", "--program", "--work", "--wineserver", "--prefix",
+                   "--po-dir"):
+        parser.add_argument(option, required=True)
+    args = parser.parse_args()
+    harness.watchdog(170)
+    started = time.monotonic()
+    english = read_catalog(os.path.join(args.po_dir, "quorvane.pot"))
+    try:
+        window_test.default_dpi(args)
+        for locale, language in LOCALES:
+            texts = read_catalog(os.path.join(args.po_dir, language + ".po")) if language else english
+            check_locale(args, locale, texts)
+    except CheckFailed as failure:
+        print("FAILED:", failure, file=sys.stderr)
+        return 1
+    print(f"passed in {time.monotonic() - started:.1f} s")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
