@@ -2,7 +2,7 @@
 """quorvane.exe in the user's UI language, under Wine: with LANG (which Wine takes the Windows UI
 language from) set to each locale below, every control's name for screen readers (MSAA, read by
 quorvane-window-probe) is its catalog's (po/LANG.po; the English where there is none), and the
-numbers and messages the display shows are the same as in English.
+captions, places, numbers and messages are the same as in English, right to left included.
 
 usage: language_test.py --wine W --probe P --program quorvane.exe --work DIR --wineserver S
                         --prefix WINEPREFIX --po-dir po
@@ -21,6 +21,8 @@ from window_test import BUTTON_IDS, Session, end_wineserver, window_manager  # n
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 import harness  # noqa: E402
 from harness import CheckFailed, check  # noqa: E402
+
+WS_EX_LAYOUTRTL = 0x00400000
 
 # Locale, catalog (None: English).
 LOCALES = [("de_DE.UTF-8", "de"), ("ja_JP.UTF-8", "ja"), ("ar_EG.UTF-8", None)]
@@ -46,6 +48,13 @@ def check_locale(args, locale, texts):
         session.env.pop("LANGUAGE", None)
         try:
             session.start()
+            # Captions, places, the Tab order and the window's caption as in English; nothing
+            # mirrored (no right-to-left layout), whatever the language's direction.
+            window_test.check_controls(session)
+            check(session.window["caption"] == window_test.CAPTION,
+                  f"{locale}: caption {session.window['caption']!r}")
+            check(not int(session.window["exstyle"], 16) & WS_EX_LAYOUTRTL,
+                  f"{locale}: the window is laid out right to left")
             controls = {i: n for n, i in BUTTON_IDS.items()}
             for line in session.probe("names").splitlines():
                 fields = line.split("\t")
