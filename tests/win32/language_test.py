@@ -83,7 +83,8 @@ def main():
     try:
         window_test.default_dpi(args)
         for locale, language in LOCALES:
-            texts = read_catalog(os.path.join(args.po_dir, language + ".po")) if language else english
+            catalog = os.path.join(args.po_dir, f"{language}.po")
+            texts = read_catalog(catalog) if language else english
             check_locale(args, locale, texts)
     except CheckFailed as failure:
         print("FAILED:", failure, file=sys.stderr)
