@@ -11,6 +11,10 @@ foreach(language IN LISTS QUORVANE_LANGUAGES)
   list(APPEND QUORVANE_CATALOGS ${QUORVANE_PO_DIR}/${language}.po)
 endforeach()
 
+# The environment of a test that expects the English texts, whatever the language of the
+# developer who runs it (the translation checks set their own).
+set(QUORVANE_ENGLISH_ENVIRONMENT "LANG=C.UTF-8;LC_ALL=C.UTF-8;LANGUAGE=")
+
 # The Qt window's catalogs, as resources :/i18n/quorvane_LANG.qm of target, registered by
 # Q_INIT_RESOURCE(quorvane_translations) when they are first wanted (never in English).
 function(quorvane_qt_translations target)
