@@ -15,8 +15,9 @@ endforeach()
 # developer who runs it (the translation checks set their own).
 set(QUORVANE_ENGLISH_ENVIRONMENT "LANG=C.UTF-8;LC_ALL=C.UTF-8;LANGUAGE=")
 
-# The Qt window's catalogs, as resources :/i18n/quorvane_LANG.qm of target, registered by
-# Q_INIT_RESOURCE(quorvane_translations) when they are first wanted (never in English).
+# The Qt window's catalogs, as resources :/i18n/quorvane_LANG.qm of target (a static library:
+# Q_INIT_RESOURCE(quorvane_translations) in ui/translations.cpp keeps the linker from dropping
+# them). Only their place is registered at start; one is read only for a language that has one.
 function(quorvane_qt_translations target)
   find_program(QUORVANE_LCONVERT lconvert HINTS /usr/lib/qt6/bin ${QT6_INSTALL_PREFIX}/bin
     NO_CACHE REQUIRED)

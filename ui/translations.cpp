@@ -7,7 +7,8 @@
 #include <QStringList>
 #include <QTranslator>
 
-// Q_INIT_RESOURCE cannot be used inside a namespace.
+// The catalogs are compiled into this static library; referring to them keeps the linker from
+// dropping them. Q_INIT_RESOURCE cannot be used inside a namespace.
 static void registerCatalogs() { Q_INIT_RESOURCE(quorvane_translations); }
 
 namespace quorvane::ui {
