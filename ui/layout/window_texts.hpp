@@ -22,6 +22,10 @@ inline constexpr WindowText kCopyText{"txtResMenu", "Copy",
 // What a screen reader says when the display has become empty (after C/AC, say).
 inline constexpr WindowText kEmptyDisplayText{
     "announcement", "empty", "Spoken by screen readers when the display has become empty"};
+// What a screen reader says for a decimal point at either end of the number ("1." as "1 point").
+inline constexpr WindowText kPointText{
+    "announcement", "point",
+    "Spoken by screen readers for a decimal point at either end of the number, as in \"1 point\""};
 // The line the program prints when it finds no display to open its window on; the program's name
 // in front of it and the variable names in it stay as they are.
 inline constexpr WindowText kNoDisplayText{
@@ -32,6 +36,6 @@ inline constexpr WindowText kNoDisplayText{
     "and WAYLAND_DISPLAY"};
 
 // Every text above, for the catalog's template (po/quorvane.pot).
-inline constexpr std::array kWindowTexts{kCopyText, kEmptyDisplayText, kNoDisplayText};
+inline constexpr std::array kWindowTexts{kCopyText, kEmptyDisplayText, kPointText, kNoDisplayText};
 
 } // namespace quorvane::ui

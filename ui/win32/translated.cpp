@@ -20,7 +20,7 @@ std::wstring widened(std::string_view text) {
 
 std::wstring translated(std::string_view context, std::string_view english) {
     for (const TextId& text : kTextIds) {
-        if (text.context != context) {
+        if (text.context != context || text.english != english) {
             continue;
         }
         // Windows picks the table of the user's UI language, else the English one.
