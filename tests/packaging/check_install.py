@@ -33,14 +33,14 @@ import xml.etree.ElementTree as ET
 
 APP_ID = "org.quorvane.Quorvane"
 PROGRAMS = ["quorvane", "quorvane-keys"]
+# The languages the menu entry and the AppStream record are translated into, at the least
+# (po/LINGUAS may name more).
+LANGUAGES = ["de", "fr", "es", "pt_BR", "it", "ru", "ja", "zh_CN"]
 ICON_SIZES = [16, 32, 48, 64, 72]
 # Dependencies without which the programs cannot start: the libraries come from
 # dpkg-shlibdeps, the platform plugins (which open the window) are named by hand.
 DEB_DEPENDS = ["libc6", "libstdc++6", "libqt6widgets6", "qt6-qpa-plugins"]
 DEB_FIELDS = {"Package": "quorvane", "Section": "utils"}
-# The languages the menu entry and the AppStream record are translated into, at the least
-# (po/LINGUAS may name more).
-LANGUAGES = ["de", "fr", "es", "pt_BR", "it", "ru", "ja", "zh_CN"]
 
 
 class Failure(Exception):
