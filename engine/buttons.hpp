@@ -60,16 +60,22 @@ constexpr Button firstButtonWithoutRow(const std::array<Row, N>& rows) noexcept 
     return Button::endOfButtons;
 }
 
-// The same for a table in an order of its own: the first button that has no row, or two.
+// The same for a table in an order of its own: the first button that has no row, else the first
+// that has two.
 template <class Row, std::size_t N>
 constexpr Button firstButtonNotOnce(const std::array<Row, N>& rows) noexcept {
-    for (std::size_t i = 0; i < kButtonCount; ++i) {
-        int rowsOfButton = 0;
+    const auto rowsOf = [&rows](std::size_t button) {
+        int count = 0;
         for (const Row& row : rows) {
-            rowsOfButton += static_cast<std::size_t>(row.button) == i ? 1 : 0;
+            count += static_cast<std::size_t>(row.button) == button ? 1 : 0;
         }
-        if (rowsOfButton != 1) {
-            return static_cast<Button>(i);
+        return count;
+    };
+    for (int wanted : {0, 2}) {
+        for (std::size_t i = 0; i < kButtonCount; ++i) {
+            if (wanted == 0 ? rowsOf(i) == 0 : rowsOf(i) > 1) {
+                return static_cast<Button>(i);
+            }
         }
     }
     return Button::endOfButtons;
