@@ -20,6 +20,7 @@
 #include <QTimer>
 
 #include "main_window.hpp"
+#include "window_layout.hpp"
 
 namespace {
 
@@ -211,7 +212,9 @@ void DesktopTest::captionsFitTheirButtons() {
                                 .arg(QFontInfo(font).pointSizeF())));
         QVERIFY(metrics.height() + 4 <= b->height());
     }
-    QCOMPARE(window_->size(), QSize(209, 266));
+    // The window keeps the layout table's size whatever the font.
+    QCOMPARE(window_->size(), QSize(quorvane::ui::twipsToPixels(quorvane::ui::kClientWidth),
+                                    quorvane::ui::twipsToPixels(quorvane::ui::kClientHeight)));
     QCOMPARE(button("cmdBackspace")->geometry(), QRect(88, 40, 65, 25));
 }
 
