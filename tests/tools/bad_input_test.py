@@ -17,6 +17,7 @@ import subprocess
 import sys
 import tempfile
 import threading
+import time
 
 KEYS, VERSION = sys.argv[1], sys.argv[2]
 # Memory an endless input may add to what the program takes on empty input.
@@ -44,9 +45,11 @@ CLOSED = object()
 FULL = "full"            # /dev/full: every write fails with ENOSPC
 BROKEN_PIPE = "broken"   # a pipe nobody reads, SIGPIPE ignored as script runners often do
 FILE_64K = "file64k"     # a file that may not grow past 64 KiB (RLIMIT_FSIZE, SIGXFSZ ignored)
+SLOW_NONBLOCKING = "slow"  # a pipe set non-blocking, as some parents leave it, read slowly
 
 # About 1.3 MB of output: "1" adds a digit to the display up to 24, then C/AC starts again.
 MANY_PRESSES = ["1"] * 24 + ["C/AC"]
+MANY_DISPLAYS = "".join("1" * n + "\n" for n in range(1, 25)) + "\n"
 
 MESSAGE = r"^quorvane-keys: "
 UNKNOWN_SUFFIX = r" names no button \(try --help\)$"
@@ -64,6 +67,16 @@ ROWS = [
      "write error: Broken pipe$", None),
     ("output cut short at 64 KiB", MANY_PRESSES * 2000, None, FILE_64K, IO_ERROR,
      "write error: File too large$", None),
+    # The last line without its newline is pressed and printed, and its output flushed: an error
+    # there is reported too.
+    ("last line without a newline", [], b"7\n+\n8", None, OK, "", "7\n7\n8\n"),
+    ("last line without a newline to /dev/full", [], b"7", FULL, IO_ERROR, "No space left", None),
+    # A full non-blocking pipe is waited on, not an error: every line arrives.
+    ("non-blocking output, slow reader", MANY_PRESSES * 2000, None, SLOW_NONBLOCKING, OK, "",
+     MANY_DISPLAYS * 2000),
+    ("non-blocking output, slow reader, standard input", [],
+     ("\n".join(MANY_PRESSES * 2000) + "\n").encode(), SLOW_NONBLOCKING, OK, "",
+     MANY_DISPLAYS * 2000),
     # Read errors are not the end of the input.
     ("standard input a directory", [], Path("/"), None, IO_ERROR,
      MESSAGE + "read error: Is a directory$", ""),
@@ -91,6 +104,10 @@ ROWS = [
     ("CR inside a line", [], b"Show\rHex\n", None, UNKNOWN, r'"Show\\x0dHex"', ""),
     ("a 100 kB argument is cut", ["9" * 100_000], None, None, UNKNOWN,
      r'^quorvane-keys: "9{40}"\.\.\.' + UNKNOWN_SUFFIX, ""),
+    ("an argument of 40 bytes is shown whole", ["S" * 40], None, None, UNKNOWN,
+     r'^quorvane-keys: "S{40}"' + UNKNOWN_SUFFIX, ""),
+    ("an argument of 41 bytes is cut", ["S" * 41], None, None, UNKNOWN,
+     r'^quorvane-keys: "S{40}"\.\.\.' + UNKNOWN_SUFFIX, ""),
     ("cut between the bytes of a character", ["x" + "é" * 40], None, None, UNKNOWN,
      r'"x(é){19}"\.\.\.' + UNKNOWN_SUFFIX, ""),
     ("a line of 41 bytes", [], b"S" * 41 + b"\n", None, UNKNOWN, r'"S{40}"\.\.\.', ""),
@@ -153,6 +170,7 @@ def run(args, stdin, stdout):
     elif stdin is CLOSED:
         close.append(0)
     out_file = None
+    slow_reader = None
     if stdout == FULL:
         child_stdout = os.open("/dev/full", os.O_WRONLY)
         opened.append(child_stdout)
@@ -164,6 +182,10 @@ def run(args, stdin, stdout):
         os.close(read_end)
         opened.append(child_stdout)
         ignore.append(signal.SIGPIPE)
+    elif stdout == SLOW_NONBLOCKING:
+        slow_reader, child_stdout = os.pipe()
+        os.set_blocking(child_stdout, False)
+        opened.append(child_stdout)
     elif stdout == FILE_64K:
         out_file = tempfile.TemporaryFile()
         child_stdout = out_file
@@ -198,6 +220,18 @@ def run(args, stdin, stdout):
         if feeder:
             feeder.start()
         out = b""
+        if slow_reader is not None:
+            # 4 KiB a millisecond at most: the program fills the pipe long before.
+            timer = threading.Timer(TIMEOUT_S, process.kill)
+            timer.start()
+            pieces = []
+            while piece := os.read(slow_reader, 4096):
+                pieces.append(piece)
+                time.sleep(0.001)
+            os.close(slow_reader)
+            out = b"".join(pieces)
+            timer.cancel()
+            timer.join()
         if process.stdout:
             timer = threading.Timer(TIMEOUT_S, process.kill)
             timer.start()
@@ -240,7 +274,11 @@ def check_row(row, baseline_kib):
         if not want_out.search(decoded):
             problems.append(f"stdout {decoded[:200]!r} does not match {want_out.pattern!r}")
     elif want_out is not None and decoded != want_out:
-        problems.append(f"stdout {decoded[:200]!r}, expected {want_out!r}")
+        at = next((i for i, (a, b) in enumerate(zip(decoded, want_out)) if a != b),
+                  min(len(decoded), len(want_out)))
+        problems.append(f"stdout of {len(decoded)} characters, expected {len(want_out)}; from "
+                        f"character {at}: {decoded[at:at + 60]!r}, expected "
+                        f"{want_out[at:at + 60]!r}")
     if peak_kib is not None:
         print(f"  {name}: peak RSS {peak_kib} KiB (empty input: {baseline_kib} KiB)")
         if peak_kib > baseline_kib + MEMORY_ALLOWANCE_KIB:
