@@ -128,6 +128,35 @@ ROWS = [
 ]
 
 
+# How a press's bytes are shown in the message: valid UTF-8 as it is (the first and last
+# character of each length, either side of the surrogates), everything else as escapes, byte by
+# byte: overlong forms, surrogates, code points beyond U+10FFFF, DEL and the C1 controls.
+SHOWN = [
+    ("U+00A0, the first after the C1 controls", b"\xc2\xa0", None),
+    ("U+07FF", b"\xdf\xbf", None),
+    ("U+0800", b"\xe0\xa0\x80", None),
+    ("U+D7FF", b"\xed\x9f\xbf", None),
+    ("U+E000", b"\xee\x80\x80", None),
+    ("U+FFFF", b"\xef\xbf\xbf", None),
+    ("U+10000", b"\xf0\x90\x80\x80", None),
+    ("U+10FFFF", b"\xf4\x8f\xbf\xbf", None),
+    ("overlong 2-byte NUL", b"\xc0\x80", r"\\xc0\\x80"),
+    ("overlong 2-byte slash", b"\xc1\xaf", r"\\xc1\\xaf"),
+    ("overlong 3-byte", b"\xe0\x9f\xbf", r"\\xe0\\x9f\\xbf"),
+    ("overlong 4-byte", b"\xf0\x8f\xbf\xbf", r"\\xf0\\x8f\\xbf\\xbf"),
+    ("surrogate U+D800", b"\xed\xa0\x80", r"\\xed\\xa0\\x80"),
+    ("surrogate U+DFFF", b"\xed\xbf\xbf", r"\\xed\\xbf\\xbf"),
+    ("U+110000", b"\xf4\x90\x80\x80", r"\\xf4\\x90\\x80\\x80"),
+    ("lead byte F5", b"\xf5\x80\x80\x80", r"\\xf5\\x80\\x80\\x80"),
+    ("DEL", b"a\x7fb", r"a\\x7fb"),
+    ("U+0080, the first C1 control", b"\xc2\x80", r"\\xc2\\x80"),
+    ("U+009F, the last C1 control", b"\xc2\x9f", r"\\xc2\\x9f"),
+]
+ROWS += [(f"shown: {name}", [os.fsdecode(raw)], None, None, UNKNOWN,
+          '^quorvane-keys: "' + (shown or re.escape(raw.decode())) + '"' + UNKNOWN_SUFFIX, "")
+         for name, raw, shown in SHOWN]
+
+
 def feed_once(pipe, data):
     try:
         pipe.write(data)
