@@ -347,6 +347,9 @@ def run():
         on_x11_when_an_x_server_is_reachable(program, socket, display)
         natively_on_wayland(program, desktop, {"DISPLAY": None, "WAYLAND_DISPLAY": socket,
                                                "QT_QPA_PLATFORM": None}, "Wayland alone")
+        natively_on_wayland(program, desktop, {"DISPLAY": ":65000", "WAYLAND_DISPLAY": socket,
+                                               "QT_QPA_PLATFORM": None},
+                            "an X display nobody serves, Wayland there")
         natively_on_wayland(program, desktop, {"DISPLAY": display, "WAYLAND_DISPLAY": socket,
                                                "QT_QPA_PLATFORM": "wayland"},
                             "QT_QPA_PLATFORM=wayland with X reachable")
