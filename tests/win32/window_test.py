@@ -26,6 +26,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 
 import harness  # noqa: E402
 import window_layout  # noqa: E402
+import window_details  # noqa: E402
 from harness import CheckFailed, check, check_equal, wait_for  # noqa: E402
 from window_manager_test import atoms, window_manager  # noqa: E402
 
@@ -348,6 +349,11 @@ def window_checks(args):
             check_clicks(session)
             ratio = check_contrast(session, os.path.join(args.work, "quorvane-wine.png"))
             print(f"display contrast {ratio:.1f}:1")
+            window_details.check_button_font_regular(
+                session, os.path.join(args.work, "quorvane-wine-weight.png"), DISPLAY_ID,
+                BUTTON_IDS["cmdOne"])
+            window_details.check_clicked_button_is_default(session, BUTTON_IDS, "cmdSeven",
+                                                           "cmdEqual")
             check_close(session)
             # The next run starts afresh.
             session.start()
