@@ -24,7 +24,7 @@ public:
     mainFrm& operator=(const mainFrm&) = delete;
     ~mainFrm();
 
-    // Creates the window and its 34 controls; the window is not shown yet. False when Windows
+    // Creates the window and its controls; the window is not shown yet. False when Windows
     // refuses a window.
     bool create(HINSTANCE instance);
     void show() const noexcept;
