@@ -243,7 +243,8 @@ def check_keyboard(session):
         visited.append(session.focus())
     check(visited == ids[1:] + ids[:1], f"Tab visits {visited}")
     session.key("shift+Tab")
-    wait_for(lambda: session.focus() == BUTTON_IDS["cmdShowHex"], "Shift+Tab back to Show Hex")
+    wait_for(lambda: session.focus() == BUTTON_IDS[TAB_ORDER[-1]],
+             f"Shift+Tab back to the last button, {TAB_ORDER[-1]}")
     session.key("Tab", "Tab")  # on to cmdOne
     wait_for(lambda: session.focus() == BUTTON_IDS["cmdOne"], "Tab on to cmdOne")
     session.key("Return")
