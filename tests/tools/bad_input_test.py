@@ -39,6 +39,12 @@ class Path:
         self.path = path
 
 
+class SlowNonBlocking:
+    """A pipe set non-blocking, written a line at a time with pauses: reads find it empty."""
+    def __init__(self, data):
+        self.data = data
+
+
 CLOSED = object()
 
 # Where standard output goes; None is a pipe read by the test.
@@ -74,6 +80,8 @@ ROWS = [
     # A full non-blocking pipe is waited on, not an error: every line arrives.
     ("non-blocking output, slow reader", MANY_PRESSES * 2000, None, SLOW_NONBLOCKING, OK, "",
      MANY_DISPLAYS * 2000),
+    ("non-blocking input, slow writer", [], SlowNonBlocking(b"1\n+\n2\n=\n"), None, OK, "",
+     "1\n1\n2\n3\n"),
     ("non-blocking output, slow reader, standard input", [],
      ("\n".join(MANY_PRESSES * 2000) + "\n").encode(), SLOW_NONBLOCKING, OK, "",
      MANY_DISPLAYS * 2000),
@@ -169,6 +177,15 @@ def feed_once(pipe, data):
             pass
 
 
+def feed_slowly(fd, data):
+    try:
+        for line in data.splitlines(keepends=True):
+            time.sleep(0.05)
+            os.write(fd, line)
+    finally:
+        os.close(fd)
+
+
 def feed_endless(pipe, chunk):
     try:
         while True:
@@ -185,6 +202,7 @@ def feed_endless(pipe, chunk):
 def run(args, stdin, stdout):
     """Runs the program; returns (status, stdout, stderr, peak RSS in KiB for endless input)."""
     opened = []
+    slow_writer = None
     child_stdin, child_stdout = subprocess.DEVNULL, subprocess.PIPE
     rlimit = None
     ignore = []
@@ -193,6 +211,10 @@ def run(args, stdin, stdout):
         child_stdin = subprocess.PIPE
     elif isinstance(stdin, Endless):
         child_stdin = subprocess.PIPE
+    elif isinstance(stdin, SlowNonBlocking):
+        child_stdin, slow_writer = os.pipe()
+        os.set_blocking(child_stdin, False)
+        opened.append(child_stdin)
     elif isinstance(stdin, Path):
         child_stdin = os.open(stdin.path, os.O_RDONLY)
         opened.append(child_stdin)
@@ -246,6 +268,8 @@ def run(args, stdin, stdout):
             feeder = threading.Thread(target=feed_once, args=(process.stdin, stdin))
         elif isinstance(stdin, Endless):
             feeder = threading.Thread(target=feed_endless, args=(process.stdin, stdin.chunk))
+        elif slow_writer is not None:
+            feeder = threading.Thread(target=feed_slowly, args=(slow_writer, stdin.data))
         if feeder:
             feeder.start()
         out = b""
