@@ -25,12 +25,13 @@ enum class Button {
 inline constexpr std::size_t kButtonCount = static_cast<std::size_t>(Button::endOfButtons);
 
 // A table's name as a template argument, so that the compiler's message for a table that lacks a
-// button names both: "In instantiation of ... [with TableName<...> Table = TableName<..>{"kWeights
-// (tests/robustness/soak.cpp)"}; Button Lacking = quorvane::Button::cmdCuberoot]".
+// button names both; for a new button cmdCuberoot without its weight: "In instantiation of ...
+// [with TableName<...> Table = TableName<37>{"kWeights (tests/robustness/soak.cpp)"}; Button
+// Lacking = quorvane::Button::cmdCuberoot]".
 template <std::size_t N>
 struct TableName {
     char text[N];
-    constexpr TableName(const char (&name)[N]) noexcept { // NOLINT: implicit, from a literal
+    constexpr TableName(const char (&name)[N]) noexcept { // implicit: from the literal itself
         for (std::size_t i = 0; i < N; ++i) {
             text[i] = name[i];
         }
