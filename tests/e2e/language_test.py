@@ -12,6 +12,7 @@ import re
 import sys
 
 import harness
+import window_layout
 from harness import check, wait_for
 
 # Locale, catalog (None: English). Arabic and Hebrew have none but turn the text direction round.
@@ -83,8 +84,9 @@ def open_display_menu(display, window):
     info = harness.x_tool(display, "xwininfo", "-id", window) or ""
     origin = [int(v) for v in re.findall(r"Absolute upper-left [XY]:\s+(-?\d+)", info)]
     check(len(origin) == 2, f"no place of the window in {info!r}")
-    x = origin[0] + (120 + 2895 // 2) // harness.TWIPS_PER_PIXEL
-    y = origin[1] + (120 + 355 // 2) // harness.TWIPS_PER_PIXEL
+    left, top, width, height = window_layout.DISPLAY_TWIPS
+    x = origin[0] + (left + width // 2) // harness.TWIPS_PER_PIXEL
+    y = origin[1] + (top + height // 2) // harness.TWIPS_PER_PIXEL
     # Without --sync, which waits for ever where the pointer is there already.
     harness.x_tool(display, "xdotool", "mousemove", str(x), str(y), "sleep", "0.2", "click", "3")
 
