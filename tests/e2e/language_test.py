@@ -2,13 +2,14 @@
 it: under each locale below every control's spoken name is its catalog's (po/LANG.po; English
 where there is none), the display's context menu offers its catalog's "Copy", while the caption,
 the numbers and the messages stay the same, and right-to-left languages leave the keypad where it
-is.
+is; without a display, the one line the program prints is in the language too.
 
 usage: /usr/bin/python3 language_test.py PROGRAM PO_DIR
 """
 
 import os
 import re
+import subprocess
 import sys
 
 import harness
@@ -91,6 +92,18 @@ def open_display_menu(display, window):
     harness.x_tool(display, "xdotool", "mousemove", str(x), str(y), "sleep", "0.2", "click", "3")
 
 
+def check_no_display_line(program, locale, texts):
+    """Without any display, the one line the program prints is in the language too."""
+    env = {k: v for k, v in os.environ.items()
+           if k not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
+    env.update(LANG=locale, LC_ALL=locale, LANGUAGE="")
+    result = subprocess.run([program], env=env, stdin=subprocess.DEVNULL, capture_output=True,
+                            text=True, timeout=20)
+    lines = result.stderr.splitlines()
+    check(result.returncode == 1, f"{locale}: no display, status {result.returncode}")
+    check(lines == ["quorvane: " + texts["main"]], f"{locale}: no display, stderr {lines}")
+
+
 def check_locale(desktop, focused, display, program, locale, texts, english):
     import pyatspi
     env = {"LANG": locale, "LC_ALL": locale, "LANGUAGE": ""}
@@ -135,6 +148,7 @@ def run():
         for locale, language in LOCALES:
             texts = read_catalog(os.path.join(po_dir, language + ".po")) if language else english
             check_locale(desktop, focused, display, program, locale, texts, english)
+            check_no_display_line(program, locale, texts)
     check(english["cmdSqrt"] == "Square root", "the template lost cmdSqrt")
     check(read_catalog(os.path.join(po_dir, "de.po"))["cmdSqrt"] == "Quadratwurzel",
           "the German catalog's cmdSqrt")
