@@ -107,7 +107,6 @@ void mainFrm::buildDisplay() {
     // Disabled, it never takes the focus anyway; saying so keeps screen readers from offering it.
     txtRes_->setFocusPolicy(Qt::NoFocus);
     followPalette();
-    notice_ = std::make_unique<ResultNotice>();
 }
 
 // The display is disabled, yet it is the one thing in the window that must be read: its text is
@@ -169,10 +168,14 @@ void mainFrm::showDisplay() {
 }
 
 // After each press the new text is also told to screen readers; the text at start-up, empty,
-// is not news.
+// is not news. What tells them is made on the first press, off the way to the first paint.
 void mainFrm::press(Button button) {
     calculator_.click(button);
     showDisplay();
+    if (!notice_) {
+        notice_ = std::make_unique<ResultNotice>(*txtRes_);
+        connect(notice_.get(), &ResultNotice::said, this, &mainFrm::announced);
+    }
     notice_->announce(txtRes_->text());
 }
 

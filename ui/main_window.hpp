@@ -29,6 +29,10 @@ public:
     explicit mainFrm(QWidget* parent = nullptr);
     ~mainFrm() override;
 
+signals:
+    // After the presses, what screen readers were told of the display.
+    void announced(const QString& text);
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;

@@ -20,6 +20,7 @@
 #include <QTimer>
 
 #include "main_window.hpp"
+#include "result_notice.hpp"
 
 namespace {
 
@@ -49,19 +50,25 @@ QPalette scheme(QColor window, QColor text, QColor base, QColor disabledText) {
     return palette;
 }
 
-// Counts the times a widget is shown, with its spoken name at that moment: a widget being shown is
-// what the accessibility layer passes on to screen readers as an object appearing.
-class ShowRecorder : public QObject {
+// What the window tells screen readers, announcement by announcement, while it lives.
+class SpokenRecorder {
 public:
-    std::vector<QString> shown;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Show) {
-            shown.push_back(static_cast<QWidget*>(watched)->accessibleName());
-        }
-        return false;
+    explicit SpokenRecorder(quorvane::ui::mainFrm& window) {
+        QObject::connect(&window, &quorvane::ui::mainFrm::announced, &context_,
+                         [this](const QString& text) { said_.push_back(text); });
     }
+
+    // What was said once the presses have paused long enough to be announced; then forgotten.
+    std::vector<QString> settled() {
+        QTest::qWait(3 * quorvane::ui::ResultNotice::kSettleMs);
+        std::vector<QString> out;
+        out.swap(said_);
+        return out;
+    }
+
+private:
+    QObject context_;
+    std::vector<QString> said_;
 };
 
 } // namespace
@@ -83,7 +90,10 @@ private slots:
     void copyKeyPutsTheDisplayOnTheClipboard();
     void contextMenuOnTheDisplayCopies();
     void eachPressAnnouncesTheDisplayOnce();
+    void aBurstIsAnnouncedOnce();
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
     void theNoticeIsNoControl();
+#endif
 
 private:
     QPushButton* button(const char* name) const {
@@ -283,40 +293,55 @@ void DesktopTest::contextMenuOnTheDisplayCopies() {
     QVERIFY(!menuOpened);
 }
 
-// After every press a notification named after the new display text appears, once; an empty
-// display is announced by nothing. The buttons keep their spoken names and the focus.
+// After every press its display is said once, as a listener needs to hear it. The buttons keep
+// their spoken names and the focus.
 void DesktopTest::eachPressAnnouncesTheDisplayOnce() {
-    QWidget* notice = DesktopTest::notice();
-    QVERIFY(notice != nullptr);
-    ShowRecorder recorder;
-    notice->installEventFilter(&recorder);
+    SpokenRecorder recorder(*window_);
     const QString equalsName =
         QAccessible::queryAccessibleInterface(button("cmdEqual"))->text(QAccessible::Name);
     QWidget* focused = QApplication::focusWidget();
 
-    using Shown = std::vector<QString>;
-    auto shownAfter = [this, &recorder](const char* name) {
-        recorder.shown.clear();
-        button(name)->click();
-        return recorder.shown;
+    struct Said {
+        const char* press;
+        const char* said;
     };
-    QCOMPARE(shownAfter("cmdTwo"), Shown{"2"});
-    QCOMPARE(shownAfter("cmdPlus"), Shown{"2"});
-    QCOMPARE(shownAfter("cmdThree"), Shown{"3"});
-    QCOMPARE(shownAfter("cmdEqual"), Shown{"5"});
-    QCOMPARE(shownAfter("cmdEqual"), Shown{"10"});
-    QCOMPARE(shownAfter("cmdCac"), Shown{});
-    QCOMPARE(shownAfter("cmdZero"), Shown{});
+    // clang-format off
+    constexpr Said kSaid[] = {
+        {"cmdTwo", "2"}, {"cmdDot", "2 point"}, {"cmdPlus", "2"}, {"cmdThree", "3"},
+        {"cmdEqual", "5"}, {"cmdEqual", "10"}, {"cmdCac", "empty"}, {"cmdZero", "empty"},
+        {"cmdDot", "0 point"}, {"cmdBackspace", "0"}, {"cmdBackspace", "empty"},
+    };
+    // clang-format on
+    for (const Said& row : kSaid) {
+        button(row.press)->click();
+        QCOMPARE(recorder.settled(), std::vector<QString>{QString::fromLatin1(row.said)});
+    }
     QCOMPARE(QApplication::focusWidget(), focused);
     QCOMPARE(QAccessible::queryAccessibleInterface(button("cmdEqual"))->text(QAccessible::Name),
              equalsName);
-    QCOMPARE(QAccessible::queryAccessibleInterface(notice)->role(), QAccessible::Notification);
 }
 
-// The notification is a window of its own that never reaches the screen: the calculator's window
-// keeps its 34 controls, and closing it still ends the program.
+// Presses faster than speech end in one announcement, of the last display.
+void DesktopTest::aBurstIsAnnouncedOnce() {
+    SpokenRecorder recorder(*window_);
+    for (int round = 0; round < 20; ++round) {
+        for (const char* name : {"cmdSeven", "cmdPlus", "cmdEight", "cmdEqual"}) {
+            button(name)->click();
+            QTest::qWait(5);
+        }
+    }
+    QCOMPARE(display()->text(), QStringLiteral("300"));
+    QCOMPARE(recorder.settled(), std::vector<QString>{"300"});
+}
+
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+// The notification is a window of its own that never reaches the screen, made on the first
+// press: the calculator's window keeps its 34 controls, and closing it still ends the program.
 void DesktopTest::theNoticeIsNoControl() {
+    QCOMPARE(notice(), nullptr);
+    SpokenRecorder recorder(*window_);
     click({"cmdNine"});
+    QCOMPARE(recorder.settled(), std::vector<QString>{"9"});
     QWidget* notice = DesktopTest::notice();
     QVERIFY(notice != nullptr);
     QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(notice);
@@ -326,10 +351,6 @@ void DesktopTest::theNoticeIsNoControl() {
     QVERIFY(!notice->testAttribute(Qt::WA_QuitOnClose));
     QCOMPARE(notice->focusPolicy(), Qt::NoFocus);
     QCOMPARE(QAccessible::queryAccessibleInterface(window_.get())->childCount(), 34);
-    click({"cmdCac"});
-    QVERIFY(notice->isHidden());
-    click({"cmdOne"});
-    QVERIFY(notice->isVisible());
 
     QTimer::singleShot(0, window_.get(), [this] { window_->close(); });
     QTimer watchdog; // fails a window that stays open instead of hanging
@@ -338,6 +359,7 @@ void DesktopTest::theNoticeIsNoControl() {
     watchdog.start(10'000);
     QCOMPARE(QApplication::exec(), 0);
 }
+#endif
 
 QTEST_MAIN(DesktopTest)
 #include "desktop_test.moc"
