@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include <QAccessible>
+#include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QFont>
@@ -91,7 +93,8 @@ mainFrm::mainFrm(QWidget* parent)
     showDisplay();
 }
 
-mainFrm::~mainFrm() = default;
+// The buttons go before the window does, and the focus moves as they go: nothing is told then.
+mainFrm::~mainFrm() { disconnect(qApp, nullptr, this, nullptr); }
 
 void mainFrm::buildDisplay() {
     txtRes_ = new QLineEdit(this);
@@ -131,7 +134,6 @@ void mainFrm::changeEvent(QEvent* event) {
 
 void mainFrm::buildButtons() {
     std::array<QPushButton*, kButtonCount + 1> byFocus{}; // index = focus place, 0 unused
-    std::array<QPushButton*, kButtonCount> all{};
     std::size_t made = 0;
     for (const ButtonLayout& layout : buttonLayout()) {
         const ButtonInfo& info = buttonInfo(layout.button);
@@ -144,13 +146,14 @@ void mainFrm::buildButtons() {
         const Button pressed = layout.button;
         connect(button, &QPushButton::clicked, this, [this, pressed] { press(pressed); });
         byFocus[static_cast<std::size_t>(layout.focus)] = button;
-        all[made++] = button;
+        buttons_[made++] = button;
         if (layout.button == Button::cmdEqual) {
             button->setDefault(true);
+            toldDefault_ = button;
         }
     }
-    const QFont captions = captionFont(font(), all);
-    for (QPushButton* button : all) {
+    const QFont captions = captionFont(font(), buttons_);
+    for (QPushButton* button : buttons_) {
         button->setFont(captions);
     }
 
@@ -161,6 +164,34 @@ void mainFrm::buildButtons() {
         previous = byFocus[place];
     }
     byFocus[1]->setFocus(Qt::OtherFocusReason);
+    connect(qApp, &QApplication::focusChanged, this, &mainFrm::tellDefaultMoved);
+}
+
+// The dialog makes the focused button the default one, and cmdEqual again when no button has the
+// focus, without a word to the accessibility layer: screen readers would go on naming a stale
+// default button. Each move is told as a state change of the button that lost the state and of
+// the one that gained it.
+void mainFrm::tellDefaultMoved() {
+    QPushButton* now = nullptr;
+    for (QPushButton* button : buttons_) {
+        if (button->isDefault()) {
+            now = button;
+            break;
+        }
+    }
+    if (now == toldDefault_) {
+        return;
+    }
+    QAccessible::State changed;
+    changed.defaultButton = true;
+    for (QPushButton* button : {toldDefault_, now}) {
+        if (button != nullptr) {
+            QAccessibleStateChangeEvent event(button, changed);
+            QAccessible::updateAccessibility(&event);
+        }
+    }
+    toldDefault_ = now;
+    emit defaultMoved(now);
 }
 
 void mainFrm::showDisplay() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <memory>
 
 #include <QDialog>
@@ -10,6 +11,7 @@ class QContextMenuEvent;
 class QEvent;
 class QKeyEvent;
 class QLineEdit;
+class QPushButton;
 
 namespace quorvane::ui {
 
@@ -32,6 +34,8 @@ public:
 signals:
     // After the presses, what screen readers were told of the display.
     void announced(const QString& text);
+    // The default button moved with the focus, and screen readers were told.
+    void defaultMoved(QPushButton* now);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -45,9 +49,12 @@ private:
     void press(Button button);
     void followPalette();
     void copyDisplay() const;
+    void tellDefaultMoved();
 
     Calculator calculator_;
     QLineEdit* txtRes_ = nullptr;
+    std::array<QPushButton*, kButtonCount> buttons_{};
+    QPushButton* toldDefault_ = nullptr; // the default button screen readers were last told of
     std::unique_ptr<ResultNotice> notice_;
 };
 

@@ -91,6 +91,7 @@ private slots:
     void contextMenuOnTheDisplayCopies();
     void eachPressAnnouncesTheDisplayOnce();
     void aBurstIsAnnouncedOnce();
+    void eachMoveOfTheDefaultButtonIsTold();
 #if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
     void theNoticeIsNoControl();
 #endif
@@ -332,6 +333,29 @@ void DesktopTest::aBurstIsAnnouncedOnce() {
     }
     QCOMPARE(display()->text(), QStringLiteral("300"));
     QCOMPARE(recorder.settled(), std::vector<QString>{"300"});
+}
+
+// The dialog makes the focused button its default: each move is told to screen readers, so
+// that they never name a stale default, and only the focused button says it is the default.
+void DesktopTest::eachMoveOfTheDefaultButtonIsTold() {
+    QStringList moves;
+    connect(window_.get(), &quorvane::ui::mainFrm::defaultMoved, this,
+            [&moves](QPushButton* now) { moves << (now != nullptr ? now->objectName() : "-"); });
+    QCOMPARE(QApplication::focusWidget(), button("cmdZero"));
+    for (int tab = 0; tab < 33; ++tab) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    QCOMPARE(QApplication::focusWidget(), button("cmdZero"));
+    QCOMPARE(moves.size(), 33);
+    QCOMPARE(moves.constFirst(), QStringLiteral("cmdOne"));
+    QCOMPARE(moves.constLast(), QStringLiteral("cmdZero"));
+    QCOMPARE(moves.count("cmdTan"), 1);
+    for (QPushButton* b : window_->findChildren<QPushButton*>()) {
+        const bool isDefault = QAccessible::queryAccessibleInterface(b)->state().defaultButton;
+        QVERIFY2(isDefault == (b == button("cmdZero")), qPrintable(b->objectName()));
+    }
+    click({"cmdSeven"});
+    QCOMPARE(moves.constLast(), QStringLiteral("cmdSeven"));
 }
 
 #if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
