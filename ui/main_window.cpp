@@ -210,11 +210,28 @@ void mainFrm::press(Button button) {
     notice_->announce(txtRes_->text());
 }
 
-// What the display shows, as text on the clipboard; the calculator is not asked anything.
-void mainFrm::copyDisplay() const { QGuiApplication::clipboard()->setText(txtRes_->text()); }
+// What the display shows, as text on the clipboard; the calculator is not asked anything. An
+// empty display leaves the clipboard as it was, as the menu's greyed-out "Copy" says.
+void mainFrm::copyDisplay() const {
+    if (!txtRes_->text().isEmpty()) {
+        QGuiApplication::clipboard()->setText(txtRes_->text());
+    }
+}
+
+namespace {
+
+// The keys that open a context menu from the keyboard: the Menu key and Shift+F10.
+bool opensMenu(const QKeyEvent& event) {
+    const auto modifiers = event.modifiers() & ~Qt::KeypadModifier;
+    return (event.key() == Qt::Key_Menu && modifiers == Qt::NoModifier) ||
+           (event.key() == Qt::Key_F10 && modifiers == Qt::ShiftModifier);
+}
+
+} // namespace
 
 // There is no cancel button: Escape leaves the window open. The platform's copy key copies the
-// display, whichever button has the focus. Every other key goes to the dialog.
+// display, and the menu keys open the display's menu, whichever button has the focus (the display
+// itself never takes it). Every other key goes to the dialog.
 void mainFrm::keyPressEvent(QKeyEvent* event) {
     if (event->matches(QKeySequence::Cancel)) {
         event->accept();
@@ -225,23 +242,37 @@ void mainFrm::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
+    if (opensMenu(*event)) {
+        openDisplayMenu(txtRes_->mapToGlobal(QPoint(0, txtRes_->height())));
+        event->accept();
+        return;
+    }
     QDialog::keyPressEvent(event);
 }
 
 // A disabled display passes its context-menu requests on to the window; on the display they open
-// a menu with "Copy".
+// a menu with "Copy". From the keyboard (the X11 platform turns the Menu key into a request to the
+// focused button) the menu is the display's too, opened below it.
 void mainFrm::contextMenuEvent(QContextMenuEvent* event) {
-    if (!txtRes_->geometry().contains(event->pos())) {
+    if (event->reason() == QContextMenuEvent::Keyboard) {
+        openDisplayMenu(txtRes_->mapToGlobal(QPoint(0, txtRes_->height())));
+    } else if (txtRes_->geometry().contains(event->pos())) {
+        openDisplayMenu(event->globalPos());
+    } else {
         QDialog::contextMenuEvent(event);
         return;
     }
+    event->accept();
+}
+
+void mainFrm::openDisplayMenu(const QPoint& where) {
     QMenu menu(this);
     menu.setObjectName(QStringLiteral("txtResMenu"));
+    menu.setAccessibleName(toQString(kDisplayAccessibleName));
     QAction* copy = menu.addAction(tr("Copy"), this, &mainFrm::copyDisplay);
     copy->setShortcut(QKeySequence::Copy);
     copy->setEnabled(!txtRes_->text().isEmpty());
-    menu.exec(event->globalPos());
-    event->accept();
+    menu.exec(where);
 }
 
 } // namespace quorvane::ui

@@ -10,6 +10,7 @@
 class QContextMenuEvent;
 class QEvent;
 class QKeyEvent;
+class QPoint;
 class QLineEdit;
 class QPushButton;
 
@@ -49,6 +50,7 @@ private:
     void press(Button button);
     void followPalette();
     void copyDisplay() const;
+    void openDisplayMenu(const QPoint& where);
     void tellDefaultMoved();
 
     Calculator calculator_;

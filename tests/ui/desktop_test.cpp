@@ -89,6 +89,9 @@ private slots:
     void aFittingFontIsLeftAsItIs();
     void copyKeyPutsTheDisplayOnTheClipboard();
     void contextMenuOnTheDisplayCopies();
+    void menuKeysOpenTheDisplaysMenu_data();
+    void menuKeysOpenTheDisplaysMenu();
+    void copyingAnEmptyDisplayKeepsTheClipboard();
     void eachPressAnnouncesTheDisplayOnce();
     void aBurstIsAnnouncedOnce();
     void eachMoveOfTheDefaultButtonIsTold();
@@ -292,6 +295,74 @@ void DesktopTest::contextMenuOnTheDisplayCopies() {
     QApplication::sendEvent(button("cmdSix"), &elsewhere);
     QCoreApplication::processEvents();
     QVERIFY(!menuOpened);
+}
+
+// The menu keys on whichever button has the focus open the display's menu, as a right click on
+// the display does: the display never takes the focus, and this is Copy's way from the keyboard.
+void DesktopTest::menuKeysOpenTheDisplaysMenu_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<bool>("asRequest"); // as the X11 platform sends the Menu key
+    QTest::newRow("Menu") << int(Qt::Key_Menu) << int(Qt::NoModifier) << false;
+    QTest::newRow("Shift+F10") << int(Qt::Key_F10) << int(Qt::ShiftModifier) << false;
+    QTest::newRow("request from the keyboard") << 0 << 0 << true;
+}
+
+void DesktopTest::menuKeysOpenTheDisplaysMenu() {
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(bool, asRequest);
+    QApplication::clipboard()->setText(QStringLiteral("before"));
+    click({"cmdFour", "cmdDot", "cmdTwo"});
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QWidget* focused = QApplication::focusWidget();
+    QCOMPARE(focused, button("cmdThree"));
+    QStringList offered;
+    QTimer::singleShot(0, this, [&offered] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (menu == nullptr) {
+            return;
+        }
+        for (QAction* action : menu->actions()) {
+            offered << action->text() + (action->isEnabled() ? "" : " (greyed)");
+        }
+        menu->actions().constFirst()->trigger();
+        menu->close();
+    });
+    if (asRequest) {
+        const QPoint at = focused->rect().center();
+        QContextMenuEvent request(QContextMenuEvent::Keyboard, at, focused->mapToGlobal(at));
+        QApplication::sendEvent(focused, &request);
+    } else {
+        QTest::keyClick(focused, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    }
+    QCOMPARE(offered, QStringList{"Copy"});
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("4.2"));
+    QCOMPARE(window_->focusWidget(), focused);
+    QCOMPARE(display()->text(), QStringLiteral("4.2"));
+}
+
+// Nothing to copy: the clipboard keeps what the user put there, from the key as from the menu.
+void DesktopTest::copyingAnEmptyDisplayKeepsTheClipboard() {
+    QApplication::clipboard()->setText(QStringLiteral("kept"));
+    QTest::keyClick(window_->windowHandle(), Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("kept"));
+    click({"cmdFive", "cmdCac"});
+    QTest::keyClick(window_->windowHandle(), Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("kept"));
+    QStringList offered;
+    QTimer::singleShot(0, this, [&offered] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            for (QAction* action : menu->actions()) {
+                offered << action->text() + (action->isEnabled() ? "" : " (greyed)");
+                action->trigger(); // a greyed-out action does nothing when triggered
+            }
+            menu->close();
+        }
+    });
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Menu);
+    QCOMPARE(offered, QStringList{"Copy (greyed)"});
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("kept"));
 }
 
 // After every press its display is said once, as a listener needs to hear it. The buttons keep
