@@ -17,12 +17,14 @@
 #include <QPalette>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScreen>
 #include <QString>
 
 #include "caption_font.hpp"
 #include "frame_hints.hpp"
 #include "result_notice.hpp"
 #include "window_layout.hpp"
+#include "window_scale.hpp"
 
 // The icons are compiled into this static library; its resources are registered by hand because
 // nothing else refers to them and the linker would drop them. Q_INIT_RESOURCE cannot be used
@@ -34,11 +36,6 @@ namespace {
 
 QString toQString(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-QRect toPixels(const TwipsRect& r) {
-    return {twipsToPixels(r.left), twipsToPixels(r.top), twipsToPixels(r.width),
-            twipsToPixels(r.height)};
 }
 
 // The program icon, the same artwork at every size a window manager or task switcher asks for.
@@ -56,11 +53,11 @@ QIcon programIcon() {
 }
 
 // The display's font where the face exists; elsewhere fontconfig's sans-serif of the same size
-// and weight stands in.
-QFont displayFont() {
+// and weight stands in. It grows with the window.
+QFont displayFont(const TwipsScale& scale) {
     QFont font(toQString(kDisplayFontFamily));
     font.setStyleHint(QFont::SansSerif);
-    font.setPointSizeF(kDisplayFontPoints);
+    font.setPointSizeF(kDisplayFontPoints * scale.factor());
     font.setWeight(QFont::Bold);
     return font;
 }
@@ -76,9 +73,19 @@ mainFrm::mainFrm(QWidget* parent)
     setWindowTitle(toQString(kCaption));
     setWindowIcon(programIcon());
 
-    // The geometry of the client area, so the frame the window manager adds goes around it.
-    const QRect client(twipsToPixels(kClientLeft), twipsToPixels(kClientTop),
-                       twipsToPixels(kClientWidth), twipsToPixels(kClientHeight));
+    // The geometry of the client area, so the frame the window manager adds goes around it; a
+    // window made larger by a large desktop font moves in as far as it takes to stay on screen.
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect available = screen != nullptr ? screen->availableGeometry() : QRect();
+    scale_ = TwipsScale(windowScale(font(), available.size()));
+    QRect client(twipsToPixels(kClientLeft), twipsToPixels(kClientTop), scale_.pixels(kClientWidth),
+                 scale_.pixels(kClientHeight));
+    if (available.isValid()) {
+        client.moveRight(std::min(client.right(), available.right() - kFrameAllowance.width()));
+        client.moveBottom(std::min(client.bottom(), available.bottom() - kFrameAllowance.height()));
+        client.moveLeft(std::max(client.left(), available.left()));
+        client.moveTop(std::max(client.top(), available.top()));
+    }
     setFixedSize(client.size());
     setGeometry(client);
 
@@ -100,8 +107,8 @@ void mainFrm::buildDisplay() {
     txtRes_ = new QLineEdit(this);
     txtRes_->setObjectName(toQString(kDisplayName));
     txtRes_->setAccessibleName(toQString(kDisplayAccessibleName));
-    txtRes_->setGeometry(toPixels(kDisplayRect));
-    txtRes_->setFont(displayFont());
+    txtRes_->setGeometry(scale_.pixels(kDisplayRect));
+    txtRes_->setFont(displayFont(scale_));
     txtRes_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     // The engine's display cuts every text to this length; the box shows all of it.
     txtRes_->setMaxLength(static_cast<int>(DisplayText::kMaxLength));
@@ -140,7 +147,7 @@ void mainFrm::buildButtons() {
         auto* button = new QPushButton(toQString(info.caption), this);
         button->setObjectName(toQString(info.name));
         button->setAccessibleName(toQString(layout.accessibleName));
-        button->setGeometry(toPixels(layout.rect));
+        button->setGeometry(scale_.pixels(layout.rect));
         // Enter presses whichever button has the focus, as Space does.
         button->setAutoDefault(true);
         const Button pressed = layout.button;

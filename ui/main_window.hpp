@@ -6,6 +6,7 @@
 #include <QDialog>
 
 #include "calculator.hpp"
+#include "window_scale.hpp"
 
 class QContextMenuEvent;
 class QEvent;
@@ -54,6 +55,7 @@ private:
     void tellDefaultMoved();
 
     Calculator calculator_;
+    TwipsScale scale_{1.0};
     QLineEdit* txtRes_ = nullptr;
     std::array<QPushButton*, kButtonCount> buttons_{};
     QPushButton* toldDefault_ = nullptr; // the default button screen readers were last told of

@@ -2,6 +2,7 @@
 // readers. On Qt's offscreen platform, with the fonts a desktop would set.
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include <QMenu>
 #include <QPalette>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
@@ -192,14 +194,16 @@ void DesktopTest::captionsFitTheirButtons_data() {
     QTest::addColumn<QString>("family");
     QTest::addColumn<double>("points");
     for (const char* family : {"DejaVu Sans", "Cantarell", "Noto Sans"}) {
-        for (double points : {9.0, 10.0, 11.0, 12.0}) {
+        for (double points : {8.0, 9.0, 10.0, 11.0, 12.0, 14.0, 16.0, 20.0}) {
             QTest::addRow("%s %g", family, points) << QString::fromLatin1(family) << points;
         }
     }
 }
 
 // Whatever the desktop's font, every caption fits inside its button with room to spare, in the
-// desktop's own face; the buttons keep their sizes.
+// desktop's own face. A font larger than 9 pt makes the whole window larger by its size over 9 pt
+// (as far as the screen has room for it), so that the captions stay nearly as large as the
+// desktop's text; at 9 pt and below the window has its design size.
 void DesktopTest::captionsFitTheirButtons() {
     QFETCH(QString, family);
     QFETCH(double, points);
@@ -210,11 +214,27 @@ void DesktopTest::captionsFitTheirButtons() {
     QApplication::setFont(desktop);
     open();
 
+    const QRect screen = window_->screen()->availableGeometry();
+    const double fits = std::min((screen.width() - 16) / 209.0, (screen.height() - 48) / 266.0);
+    const double scale = std::clamp(points / 9.0, 1.0, std::max(1.0, fits));
+    auto scaled = [scale](int pixels) { return static_cast<int>(std::lround(pixels * scale)); };
+    // The buttons' and window's sizes in twips, 15 to the pixel: 3135 x 3990 and "Backspace"'s.
+    QCOMPARE(window_->size(), QSize(scaled(209), scaled(266)));
+    QVERIFY(window_->frameGeometry().width() <= screen.width());
+    QVERIFY(window_->geometry().bottom() + 48 <= screen.bottom() + 1);
+    QVERIFY(screen.contains(window_->geometry()));
+    if (points <= 9.0) {
+        QCOMPARE(window_->geometry(), QRect(292, 110, 209, 266));
+        QCOMPARE(button("cmdBackspace")->geometry(), QRect(88, 40, 65, 25));
+    }
+    QCOMPARE(display()->font().pointSizeF(), 8.25 * scale);
+    QVERIFY(display()->font().bold());
+
     constexpr int kFrameAndMargin = 2 + 3; // frame and bevel, then free room, on each side
     for (const QPushButton* b : window_->findChildren<QPushButton*>()) {
         const QFont font = b->font();
         QCOMPARE(QFontInfo(font).family(), family);
-        QVERIFY(QFontInfo(font).pointSizeF() <= points);
+        QVERIFY(QFontInfo(font).pointSizeF() <= QFontInfo(desktop).pointSizeF());
         const QFontMetrics metrics(font);
         const int width = metrics.horizontalAdvance(b->text());
         QVERIFY2(width + 2 * kFrameAndMargin <= b->width(),
@@ -225,8 +245,17 @@ void DesktopTest::captionsFitTheirButtons() {
                                 .arg(QFontInfo(font).pointSizeF())));
         QVERIFY(metrics.height() + 4 <= b->height());
     }
-    QCOMPARE(window_->size(), QSize(209, 266));
-    QCOMPARE(button("cmdBackspace")->geometry(), QRect(88, 40, 65, 25));
+    // A low-vision user who raises the font well above the design's gets captions nearly as
+    // large as the desktop's text, as long as the screen has room for the window. (A face wider
+    // than the design's, such as DejaVu Sans, still shrinks a little to fit "Backspace".)
+    const int eight = QFontMetrics(button("cmdEight")->font()).tightBoundingRect("8").height();
+    const int desktopEight = QFontMetrics(desktop).tightBoundingRect("8").height();
+    if (points >= 14.0 && points / 9.0 <= fits) {
+        QVERIFY2(eight >= 0.8 * desktopEight,
+                 qPrintable(QStringLiteral("the caption 8 is %1 px, the desktop's %2 px")
+                                .arg(eight)
+                                .arg(desktopEight)));
+    }
 }
 
 void DesktopTest::aFittingFontIsLeftAsItIs() {
