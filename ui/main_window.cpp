@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QString>
+#include <QTimer>
 
 #include "caption_font.hpp"
 #include "frame_hints.hpp"
@@ -250,7 +251,7 @@ void mainFrm::keyPressEvent(QKeyEvent* event) {
         return;
     }
     if (opensMenu(*event)) {
-        openDisplayMenu(txtRes_->mapToGlobal(QPoint(0, txtRes_->height())));
+        openDisplayMenu(txtRes_->mapToGlobal(QPoint(0, txtRes_->height())), true);
         event->accept();
         return;
     }
@@ -262,9 +263,9 @@ void mainFrm::keyPressEvent(QKeyEvent* event) {
 // focused button) the menu is the display's too, opened below it.
 void mainFrm::contextMenuEvent(QContextMenuEvent* event) {
     if (event->reason() == QContextMenuEvent::Keyboard) {
-        openDisplayMenu(txtRes_->mapToGlobal(QPoint(0, txtRes_->height())));
+        openDisplayMenu(txtRes_->mapToGlobal(QPoint(0, txtRes_->height())), true);
     } else if (txtRes_->geometry().contains(event->pos())) {
-        openDisplayMenu(event->globalPos());
+        openDisplayMenu(event->globalPos(), false);
     } else {
         QDialog::contextMenuEvent(event);
         return;
@@ -272,13 +273,18 @@ void mainFrm::contextMenuEvent(QContextMenuEvent* event) {
     event->accept();
 }
 
-void mainFrm::openDisplayMenu(const QPoint& where) {
+// Opened from the keyboard, its item is selected at once, as keyboard users expect: that is also
+// what a screen reader reads ("Copy"), where a menu without a selection says nothing.
+void mainFrm::openDisplayMenu(const QPoint& where, bool fromKeyboard) {
     QMenu menu(this);
     menu.setObjectName(QStringLiteral("txtResMenu"));
     menu.setAccessibleName(toQString(kDisplayAccessibleName));
     QAction* copy = menu.addAction(tr("Copy"), this, &mainFrm::copyDisplay);
     copy->setShortcut(QKeySequence::Copy);
     copy->setEnabled(!txtRes_->text().isEmpty());
+    if (fromKeyboard) {
+        QTimer::singleShot(0, &menu, [&menu, copy] { menu.setActiveAction(copy); });
+    }
     menu.exec(where);
 }
 

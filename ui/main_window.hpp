@@ -51,7 +51,7 @@ private:
     void press(Button button);
     void followPalette();
     void copyDisplay() const;
-    void openDisplayMenu(const QPoint& where);
+    void openDisplayMenu(const QPoint& where, bool fromKeyboard);
     void tellDefaultMoved();
 
     Calculator calculator_;
