@@ -123,26 +123,23 @@ def rss_kib(pid):
     return None
 
 
-def descendants_named(root, comm):
-    """Processes below `root` (this check's session) whose name is `comm`."""
-    children = {}
+def session_processes_named(comm):
+    """Processes named `comm` that belong to this check's session bus (bus daemons and the
+    registry are started by activation and need not stay below the check)."""
+    address = os.environ.get("DBUS_SESSION_BUS_ADDRESS", "").encode()
+    found = []
     for entry in os.listdir("/proc"):
         if not entry.isdigit():
             continue
         try:
-            with open(f"/proc/{entry}/stat") as f:
-                stat = f.read()
+            with open(f"/proc/{entry}/comm") as f:
+                if f.read().strip() != comm:
+                    continue
+            with open(f"/proc/{entry}/environ", "rb") as f:
+                if b"DBUS_SESSION_BUS_ADDRESS=" + address in f.read().split(b"\0"):
+                    found.append(int(entry))
         except OSError:
             continue
-        name = stat[stat.index("(") + 1:stat.rindex(")")]
-        ppid = int(stat[stat.rindex(")") + 2:].split()[1])
-        children.setdefault(ppid, []).append((int(entry), name))
-    found, todo = [], [root]
-    while todo:
-        for pid, name in children.get(todo.pop(), []):
-            todo.append(pid)
-            if name == comm:
-                found.append(pid)
     return found
 
 
@@ -155,7 +152,7 @@ def soak(keys, display, log, reader, process, press):
 
     def measure(when):
         pids = {"Orca": reader.pid, "window": process.pid}
-        for pid in descendants_named(os.getppid(), "at-spi2-registr"):
+        for pid in session_processes_named("at-spi2-registr"):
             pids["at-spi2-registryd"] = pid
         for what, pid in pids.items():
             memory.setdefault(what, {})[when] = rss_kib(pid)
@@ -163,8 +160,8 @@ def soak(keys, display, log, reader, process, press):
     measure("before")
     started_at = time.monotonic()
     sequence = (cycle * (keys // len(cycle) + 1))[:max(len(cycle), keys - keys % len(cycle))]
-    for start in range(0, len(sequence), 520):
-        harness.x_tool(display, "xdotool", "key", "--delay", "12", *sequence[start:start + 520])
+    for start in range(0, len(sequence), 260):
+        harness.x_tool(display, "xdotool", "key", "--delay", "12", *sequence[start:start + 260])
     print(f"burst: {len(sequence)} keys in {time.monotonic() - started_at:.1f} s")
     measure("burst")
     try:
@@ -206,7 +203,7 @@ def run(args):
             # A loaded machine takes Orca many seconds to start: it is waited for, not timed.
             wait_for(started, "Orca to start", timeout=90)
             with open(f"/proc/{reader.pid}/comm") as f:
-                check(f.read().strip() == PROCESS_NAME, "Orca runs under its usual name")
+                check(f.read().strip() == PROCESS_NAME, "Orca does not run under a name of its own")
             with harness.calculator(program=args.program, display=display) as process:
                 window = harness.find_window(display, process)
                 harness.find_dialog(desktop, process)
