@@ -23,6 +23,7 @@
 
 #include "main_window.hpp"
 #include "result_notice.hpp"
+#include "window_layout.hpp"
 
 namespace {
 
@@ -460,7 +461,8 @@ void DesktopTest::eachMoveOfTheDefaultButtonIsTold() {
 
 #if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
 // The notification is a window of its own that never reaches the screen, made on the first
-// press: the calculator's window keeps its 34 controls, and closing it still ends the program.
+// press: the calculator's window keeps its controls (the buttons and the display), and closing it
+// still ends the program.
 void DesktopTest::theNoticeIsNoControl() {
     QCOMPARE(notice(), nullptr);
     SpokenRecorder recorder(*window_);
@@ -474,7 +476,8 @@ void DesktopTest::theNoticeIsNoControl() {
     QVERIFY(notice->testAttribute(Qt::WA_DontShowOnScreen));
     QVERIFY(!notice->testAttribute(Qt::WA_QuitOnClose));
     QCOMPARE(notice->focusPolicy(), Qt::NoFocus);
-    QCOMPARE(QAccessible::queryAccessibleInterface(window_.get())->childCount(), 34);
+    QCOMPARE(QAccessible::queryAccessibleInterface(window_.get())->childCount(),
+             static_cast<int>(quorvane::kButtonCount) + 1);
 
     QTimer::singleShot(0, window_.get(), [this] { window_->close(); });
     QTimer watchdog; // fails a window that stays open instead of hanging
