@@ -178,7 +178,8 @@ void mainFrm::buildButtons() {
 // The dialog makes the focused button the default one, and cmdEqual again when no button has the
 // focus, without a word to the accessibility layer: screen readers would go on naming a stale
 // default button. Each move is told as a state change of the button that lost the state and of
-// the one that gained it.
+// the one that gained it. (Qt's AT-SPI bridge, up to 6.8 at least, passes no change of this state
+// on to the bus; the event serves the bridges that do.)
 void mainFrm::tellDefaultMoved() {
     QPushButton* now = nullptr;
     for (QPushButton* button : buttons_) {
