@@ -31,15 +31,17 @@ namespace {
 
 QString catalogPath;
 
-// The translations of a catalog by context, read as gettext writes them (one line per string).
+// The translations of a catalog by context and English, read as gettext writes them (one line per
+// string), as "context|English".
 std::map<QString, QString> readCatalog(const QString& path) {
     std::map<QString, QString> texts;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
         return texts;
     }
-    static const QRegularExpression line(R"re(^(msgctxt|msgstr) "(.*)"$)re");
+    static const QRegularExpression line(R"re(^(msgctxt|msgid|msgstr) "(.*)"$)re");
     QString context;
+    QString english;
     while (!file.atEnd()) {
         const QRegularExpressionMatch m = line.match(QString::fromUtf8(file.readLine()).trimmed());
         if (!m.hasMatch()) {
@@ -49,8 +51,10 @@ std::map<QString, QString> readCatalog(const QString& path) {
         text.replace(QLatin1String("\\\""), QLatin1String("\"")).replace("\\\\", "\\");
         if (m.captured(1) == QLatin1String("msgctxt")) {
             context = text;
+        } else if (m.captured(1) == QLatin1String("msgid")) {
+            english = text;
         } else if (!context.isEmpty()) {
-            texts[context] = text;
+            texts[context + '|' + english] = text;
             context.clear();
         }
     }
@@ -75,6 +79,7 @@ private slots:
     void captionsAndWindowCaptionStay();
     void numbersAndMessagesStay_data();
     void numbersAndMessagesStay();
+    void announcementsSpeakTheLanguage();
     void rightToLeftLeavesTheKeypadInPlace();
     void onlyALanguageWithACatalogLoadsOne();
 
@@ -108,7 +113,7 @@ QString LanguageTest::expected(std::string_view context, std::string_view englis
     if (catalogPath == QLatin1String("-")) {
         return toQString(english);
     }
-    const auto found = catalog_.find(toQString(context));
+    const auto found = catalog_.find(toQString(context) + '|' + toQString(english));
     return found != catalog_.end() ? found->second : QStringLiteral("(not in the catalog)");
 }
 
@@ -182,6 +187,34 @@ void LanguageTest::numbersAndMessagesStay() {
         click(*found);
     }
     QCOMPARE(display()->text(), shown);
+}
+
+// What a screen reader is told after presses: its words from the catalog ("leer", "1 Punkt"), the
+// numbers and messages as they are.
+void LanguageTest::announcementsSpeakTheLanguage() {
+    using quorvane::Button;
+    using namespace quorvane::ui;
+    QStringList said;
+    connect(window_.get(), &mainFrm::announced, this,
+            [&said](const QString& text) { said << text; });
+    // What was said once the presses paused, or nothing after five seconds.
+    const auto settled = [&said] {
+        const bool heard = QTest::qWaitFor([&said] { return !said.isEmpty(); }, 5000);
+        const QString last = heard ? said.last() : QStringLiteral("(nothing)");
+        said.clear();
+        return last;
+    };
+    const QString empty = expected(kEmptyDisplayText.context, kEmptyDisplayText.english);
+    const QString point = expected(kPointText.context, kPointText.english);
+    click(Button::cmdOne);
+    click(Button::cmdDot);
+    QCOMPARE(settled(), QStringLiteral("1 ") + point);
+    click(Button::cmdCac);
+    QCOMPARE(settled(), empty);
+    for (Button b : {Button::cmdNine, Button::cmdZero, Button::cmdTan}) {
+        click(b);
+    }
+    QCOMPARE(settled(), QStringLiteral("Overflow Error!"));
 }
 
 // A right-to-left language (Arabic, Hebrew) turns the application's direction round; the window
