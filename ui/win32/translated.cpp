@@ -36,4 +36,15 @@ std::wstring translated(std::string_view context, std::string_view english) {
     return widened(english);
 }
 
+std::string translatedUtf8(std::string_view context, std::string_view english) {
+    const std::wstring wide = translated(context, english);
+    const int size = static_cast<int>(wide.size());
+    std::string text(static_cast<std::size_t>(WideCharToMultiByte(CP_UTF8, 0, wide.data(), size,
+                                                                  nullptr, 0, nullptr, nullptr)),
+                     '\0');
+    WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, text.data(), static_cast<int>(text.size()),
+                        nullptr, nullptr);
+    return text;
+}
+
 } // namespace quorvane::win32

@@ -11,4 +11,7 @@ namespace quorvane::win32 {
 // also hold as Windows' last resort, is what it stays where they have no such text.
 std::wstring translated(std::string_view context, std::string_view english);
 
+// The same text as UTF-8, for what is put together in UTF-8 (the announcements' words).
+std::string translatedUtf8(std::string_view context, std::string_view english);
+
 } // namespace quorvane::win32
