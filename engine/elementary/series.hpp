@@ -1,0 +1,68 @@
+#pragma once
+
+// The power series the functions share, summed by Horner's rule over the generated tables, and
+// the number of their terms for a given precision.
+
+#include "fixed.hpp"
+#include "tables.hpp"
+
+namespace quorvane::elementary {
+
+// The least k with log2(k!) >= bits (counting floor(log2 i) for each factor, an underestimate,
+// so k is never too small): terms 1/k! beyond it lie below 2^-bits.
+constexpr int factorialPast(int bits) noexcept {
+    int total = 0, k = 1;
+    while (total < bits) {
+        ++k;
+        int log = 0;
+        for (int v = k; v > 1; v /= 2) {
+            ++log;
+        }
+        total += log;
+    }
+    return k;
+}
+
+template <int N>
+Fixed<N> inverseFactorial(int n) noexcept {
+    return Fixed<N>::table(tables::kInverseFactorial[n]);
+}
+
+template <int N>
+Fixed<N> inverseOdd(int n) noexcept {
+    return Fixed<N>::table(tables::kInverseOdd[n]);
+}
+
+// sum of (-1)^n w^n / (2n + first)! for n = 0 ... terms - 1 (first 1: sin(r)/r; 0: cos(r)).
+template <int N>
+Fixed<N> alternatingFactorialSeries(const Fixed<N>& w, int first, int terms) noexcept {
+    Fixed<N> sum = inverseFactorial<N>(2 * (terms - 1) + first);
+    for (int n = terms - 2; n >= 0; --n) {
+        sum = inverseFactorial<N>(2 * n + first) - w * sum;
+    }
+    return sum;
+}
+
+// sum of (sign)^n w^n / (2n + 1) for n = 0 ... terms - 1: atan(t)/t for sign -1 and w = t^2,
+// atanh(s)/s for sign +1 and w = s^2.
+template <int N>
+Fixed<N> oddSeries(const Fixed<N>& w, bool alternating, int terms) noexcept {
+    Fixed<N> sum = inverseOdd<N>(terms - 1);
+    for (int n = terms - 2; n >= 0; --n) {
+        const Fixed<N> step = w * sum;
+        sum = alternating ? inverseOdd<N>(n) - step : inverseOdd<N>(n) + step;
+    }
+    return sum;
+}
+
+// sum of r^n / n! for n = 0 ... terms - 1.
+template <int N>
+Fixed<N> exponentialSeries(const Fixed<N>& r, int terms) noexcept {
+    Fixed<N> sum = inverseFactorial<N>(terms - 1);
+    for (int n = terms - 2; n >= 0; --n) {
+        sum = inverseFactorial<N>(n) + r * sum;
+    }
+    return sum;
+}
+
+} // namespace quorvane::elementary
