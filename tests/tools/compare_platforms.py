@@ -1,0 +1,95 @@
+#!/usr/bin/env python3
+"""The Linux and the Windows quorvane-keys must print the same text for the same presses.
+
+One stream of presses goes to both programs on standard input: every whole angle from 0 to 3600
+through Sin, Cos and Tan, then random sequences weighted toward the functions and x^y, each
+after a C/AC. The Linux program is built here from the same sources (an optimised build of
+quorvane-keys alone, kept in --linux-build so a second run only rebuilds what changed); the
+Windows one runs under Wine. Prints each sequence whose displays differ; exit status 1 if any.
+"""
+
+import argparse
+import random
+import subprocess
+import sys
+
+DIGITS = [str(d) for d in range(10)]
+PRESSES = (
+    DIGITS * 6
+    + [".", "+/-", "Backspace"] * 2
+    + ["+", "-", "x", "/", "=", "%"]
+    + ["x^y"] * 4
+    + ["Sin", "Cos", "Tan"] * 4
+    + ["Sqrt", "Sqr", "x^3", "!", "1/x", "M+", "M-", "MR", "cmdShowHex", "C/AC"]
+)
+
+
+def sequences(random_count, seed):
+    out = []
+    for angle in range(3601):
+        for function in ("Sin", "Cos", "Tan"):
+            out.append(["C/AC"] + list(str(angle)) + [function])
+    rng = random.Random(seed)
+    for _ in range(random_count):
+        length = rng.randint(2, 14)
+        presses = ["C/AC"] + [rng.choice(PRESSES) for _ in range(length)]
+        if not any(p in ("Sin", "Cos", "Tan", "x^y") for p in presses):
+            presses.insert(rng.randint(1, len(presses)), rng.choice(["Sin", "Cos", "Tan", "x^y"]))
+        out.append(presses)
+    return out
+
+
+def run(command, stdin_text):
+    result = subprocess.run(command, input=stdin_text, capture_output=True, text=True,
+                            timeout=900, check=False)
+    if result.returncode != 0:
+        sys.exit(f"{command[0]} exited with status {result.returncode}: {result.stderr[-2000:]}")
+    return result.stdout.replace("\r\n", "\n").split("\n")
+
+
+def build_linux_keys(cmake, source, build):
+    configure = [cmake, "-S", source, "-B", build, "-G", "Ninja", "-DCMAKE_BUILD_TYPE=Release",
+                 "-DQUORVANE_BUILD_GUI=OFF", "-DBUILD_TESTING=OFF", "-DQUORVANE_WERROR=OFF"]
+    for step in (configure, [cmake, "--build", build, "--target", "quorvane-keys"]):
+        done = subprocess.run(step, capture_output=True, text=True, check=False)
+        if done.returncode != 0:
+            sys.exit(f"building the Linux quorvane-keys failed:\n{done.stdout}\n{done.stderr}")
+    return f"{build}/tools/quorvane-keys"
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--wine", required=True, help="the command that runs a Windows program")
+    parser.add_argument("--windows-keys", required=True)
+    parser.add_argument("--cmake", default="cmake")
+    parser.add_argument("--source", required=True)
+    parser.add_argument("--linux-build", required=True)
+    parser.add_argument("--random", type=int, default=20000)
+    parser.add_argument("--seed", type=int, default=19)
+    args = parser.parse_args()
+
+    linux_keys = build_linux_keys(args.cmake, args.source, args.linux_build)
+    stream = sequences(args.random, args.seed)
+    text = "".join(p + "\n" for presses in stream for p in presses)
+    linux = run([linux_keys], text)
+    windows = run([args.wine, args.windows_keys], text)
+    presses = sum(len(s) for s in stream)
+    if len(linux) < presses or len(windows) < presses:
+        sys.exit(f"short output: {len(linux)} and {len(windows)} lines for {presses} presses")
+
+    differences, line = 0, 0
+    for presses_of in stream:
+        a = linux[line:line + len(presses_of)]
+        b = windows[line:line + len(presses_of)]
+        line += len(presses_of)
+        if a != b:
+            differences += 1
+            if differences <= 20:
+                print(f"DIFFERENT {' '.join(presses_of)}\n  Linux:   {' | '.join(a)}\n"
+                      f"  Windows: {' | '.join(b)}")
+    print(f"{len(stream)} sequences ({presses} presses): {differences} differ")
+    return 1 if differences else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
