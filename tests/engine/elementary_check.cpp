@@ -56,7 +56,10 @@ struct Mpfr {
         mpfr_set_emax(1024);
         mpfr_inits2(53, a, b, r, static_cast<mpfr_ptr>(nullptr));
     }
-    ~Mpfr() { mpfr_clears(a, b, r, static_cast<mpfr_ptr>(nullptr)); }
+    ~Mpfr() {
+        mpfr_clears(a, b, r, static_cast<mpfr_ptr>(nullptr));
+        mpfr_free_cache2(MPFR_FREE_LOCAL_CACHE); // the thread's constants (pi, log 2 ...)
+    }
     Mpfr(const Mpfr&) = delete;
     Mpfr& operator=(const Mpfr&) = delete;
 
@@ -401,6 +404,7 @@ int main(int argc, char** argv) {
     }
     report(powers);
 
+    mpfr_free_cache();
     std::printf("total mismatches: %" PRIu64 "\n", total);
     return total == 0 ? 0 : 1;
 }
