@@ -135,7 +135,10 @@ std::optional<double> circular(double x, Circular function, bool decide) noexcep
     if (2 * r.shift < 64 * N) {
         w = (r.mantissa * r.mantissa).shiftedRight(2 * r.shift);
     }
-    constexpr int kTerms = factorialPast(Fixed<N>::kFractionBits + 8) / 2 + 1;
+    // |r| <= pi/4, so w <= 0.62: terms of sin r / r and of cos r until below 2^-(F + 8).
+    constexpr int kTerms =
+        std::max(termsOfFactorialSeries(0.62, 2, 1, Fixed<N>::kFractionBits + 8),
+                 termsOfFactorialSeries(0.62, 2, 0, Fixed<N>::kFractionBits + 8));
     const bool odd = (r.quadrant & 1) != 0;
     Fixed<N> value;
     int scale = 0;

@@ -3,7 +3,7 @@
 // Fixed-point numbers of N 64-bit words in two's complement: word 0 is the signed integer part,
 // words 1 ... N-1 the fraction, most significant first. Only integer operations, so a result is
 // the same on every machine and compiler. Multiplication truncates; every operation's error is
-// at most a few units of the last word, which the functions' error bounds count.
+// at most N + 1 units of the last word, which the functions' error bounds count.
 
 #include <array>
 #include <bit>
@@ -100,6 +100,58 @@ struct Fixed {
         return fromScaled(d.mantissa, d.exponent, d.negative);
     }
 
+    // The product of two non-negative numbers. Column k of the full product (k = 0 the most
+    // significant word) collects the 128-bit x_i y_j with i + j = k - 1, whose high words carry
+    // into column k - 1; the result is columns 1 ... N. The products with i + j > N reach only
+    // below the last word and are left out: with the truncation, the result is short by less
+    // than N + 1 units of its last word.
+    static Fixed multiplyMagnitudes(const Fixed& x, const Fixed& y) noexcept {
+        Fixed r;
+#if defined(__SIZEOF_INT128__)
+        __extension__ using Unsigned128 = unsigned __int128;
+        Unsigned128 sum = 0;   // the running column sum's two low words
+        std::uint64_t top = 0; // and its third
+        for (int k = N + 1; k >= 1; --k) {
+            for (int i = 0; i < N; ++i) {
+                const int j = k - 1 - i;
+                if (j >= 0 && j < N) {
+                    const Unsigned128 p = static_cast<Unsigned128>(x.w[i]) * y.w[j];
+                    sum += p;
+                    top += static_cast<std::uint64_t>(sum < p);
+                }
+            }
+            if (k <= N) {
+                r.w[k - 1] = static_cast<std::uint64_t>(sum);
+            }
+            sum = (sum >> 64) | (static_cast<Unsigned128>(top) << 64);
+            top = 0;
+        }
+#else
+        std::uint64_t low = 0, middle = 0, high = 0; // the running column sum
+        for (int k = N + 1; k >= 1; --k) {
+            for (int i = 0; i < N; ++i) {
+                const int j = k - 1 - i;
+                if (j >= 0 && j < N) {
+                    const Wide m = multiplyWide(x.w[i], y.w[j]);
+                    low += m.low;
+                    const std::uint64_t c = static_cast<std::uint64_t>(low < m.low);
+                    middle += m.high;
+                    high += static_cast<std::uint64_t>(middle < m.high);
+                    middle += c;
+                    high += static_cast<std::uint64_t>(middle < c);
+                }
+            }
+            if (k <= N) {
+                r.w[k - 1] = low;
+            }
+            low = middle;
+            middle = high;
+            high = 0;
+        }
+#endif
+        return r;
+    }
+
     bool negative() const noexcept { return (w[0] >> 63) != 0; }
     bool isZero() const noexcept {
         for (const std::uint64_t v : w) {
@@ -138,30 +190,9 @@ struct Fixed {
 
     // The product, truncated toward zero; the result's magnitude must stay below 2^63.
     friend Fixed operator*(const Fixed& a, const Fixed& b) noexcept {
-        const Fixed x = a.magnitude();
-        const Fixed y = b.magnitude();
-        // The full 2N-word product, most significant word first, counts units of 2^-2F; without
-        // its last N-1 words it counts units of 2^-F, and its first word lies beyond 2^63.
-        std::array<std::uint64_t, 2 * N> p{};
-        for (int i = N - 1; i >= 0; --i) {
-            std::uint64_t carry = 0;
-            for (int j = N - 1; j >= 0; --j) {
-                const Wide m = multiplyWide(x.w[i], y.w[j]);
-                const int k = i + j + 1;
-                std::uint64_t low = p[k] + m.low;
-                std::uint64_t high = m.high + static_cast<std::uint64_t>(low < m.low);
-                const std::uint64_t withCarry = low + carry;
-                high += static_cast<std::uint64_t>(withCarry < low);
-                p[k] = withCarry;
-                carry = high;
-            }
-            p[i] += carry;
-        }
-        Fixed r;
-        for (int i = 0; i < N; ++i) {
-            r.w[i] = p[i + 1];
-        }
-        return a.negative() != b.negative() ? -r : r;
+        const bool negate = a.negative() != b.negative();
+        const Fixed r = multiplyMagnitudes(a.negative() ? -a : a, b.negative() ? -b : b);
+        return negate ? -r : r;
     }
     // The product with a small signed integer; the result must stay below 2^63.
     Fixed times(std::int64_t k) const noexcept {

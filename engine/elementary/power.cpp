@@ -129,14 +129,16 @@ std::optional<double> powerWith(double a, double y, bool negative, bool decide) 
     const double zEstimate = z.approximate();
     const auto k = static_cast<std::int64_t>(std::floor(zEstimate * 1.4426950408889634 + 0.5));
     const Fixed<N> r = z - ln2.times(k);
-    const Fixed<N> value = exponentialSeries(r, factorialPast(kF + 8) + 1);
+    // |r| <= log 2 / 2 and a little more, as k comes from an estimate of z: below 0.36.
+    constexpr int kTerms = termsOfFactorialSeries(0.36, 1, 0, kF + 8);
+    const Fixed<N> value = exponentialSeries(r, kTerms);
     Fixed<N> error;
     if (!decide) {
         // In units of 2^-F: log a errs by |e| (log 2 truncated) and a few units; z by |y| times
         // that, plus |log a| for y's bits below 2^-F; r by |k| more; exp(r) <= 1.5 by 1.5 times
         // r's error and a few units. Doubles suffice for the bound, taken twice.
         const double logError = std::fabs(static_cast<double>(e)) + 64.0;
-        const double zError = std::fabs(y) * logError + std::fabs(logA.approximate()) + 4.0;
+        const double zError = std::fabs(y) * logError + std::fabs(logA.approximate()) + 16.0;
         const double units =
             2.0 * (1.5 * (zError + std::fabs(static_cast<double>(k)) + 8.0) + 64.0);
         const double bound = std::ldexp(units, -kF);

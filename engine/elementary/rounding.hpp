@@ -3,6 +3,7 @@
 // From a fixed-point approximation to the double nearest the exact value (ties to even), and
 // the rounding test that decides whether an approximation with a known error is good enough.
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <limits>
@@ -17,16 +18,25 @@ namespace quorvane::elementary {
 template <int N>
 double roundToDouble(const Fixed<N>& v, int scale) noexcept {
     constexpr int kBits = 64 * N;
-    const auto bit = [&](int i) { // bit i, counted from the last word's lowest bit
-        return i >= 0 && i < kBits && ((v.w[N - 1 - i / 64] >> (i % 64)) & 1U) != 0;
+    // Word t counted from the last; the 64 bits from bit i upward; bit i; any bit below i.
+    const auto word = [&](int t) { return t >= 0 && t < N ? v.w[N - 1 - t] : std::uint64_t{0}; };
+    const auto bitsFrom = [&](int i) {
+        const int t = i >= 0 ? i / 64 : -((-i + 63) / 64), offset = i - 64 * t;
+        return offset == 0 ? word(t) : (word(t) >> offset) | (word(t + 1) << (64 - offset));
     };
-    const auto anyBelow = [&](int i) { // any bit at positions below i
-        for (int k = 0; k < i && k < kBits; ++k) {
-            if (bit(k)) {
+    const auto bit = [&](int i) { return i >= 0 && i < kBits && (bitsFrom(i) & 1U) != 0; };
+    const auto anyBelow = [&](int i) {
+        if (i <= 0) {
+            return false;
+        }
+        const int full = std::min(i / 64, N);
+        for (int t = 0; t < full; ++t) {
+            if (word(t) != 0) {
                 return true;
             }
         }
-        return false;
+        const int rest = i % 64;
+        return full < N && rest != 0 && (word(full) & ((std::uint64_t{1} << rest) - 1)) != 0;
     };
     int top = -1;
     for (int i = 0; i < N && top < 0; ++i) {
@@ -48,10 +58,9 @@ double roundToDouble(const Fixed<N>& v, int scale) noexcept {
     if (keptFrom > top + 1) {
         return 0.0; // below half the smallest subnormal
     }
-    std::uint64_t mantissa = 0;
-    for (std::int64_t i = top; i >= keptFrom; --i) {
-        mantissa = (mantissa << 1) | static_cast<std::uint64_t>(bit(static_cast<int>(i)));
-    }
+    const int width = static_cast<int>(top - keptFrom + 1); // at most 53 bits
+    std::uint64_t mantissa =
+        width <= 0 ? 0 : bitsFrom(static_cast<int>(keptFrom)) & ((std::uint64_t{1} << width) - 1);
     const int roundAt = static_cast<int>(keptFrom - 1);
     if (bit(roundAt) && (anyBelow(roundAt) || (mantissa & 1U) != 0)) {
         ++mantissa;

@@ -23,6 +23,30 @@ constexpr int factorialPast(int bits) noexcept {
     return k;
 }
 
+// The number of terms t^n c_n (n = 0, 1, ...) of a series in t <= `bound` needed before they fall
+// below 2^-bits, where c_n = 1/n! (step 1) or 1/(2n + first)! over n in steps of 2, computed at
+// compile time in doubles (the terms are far from the double's range limits).
+constexpr int termsOfFactorialSeries(double bound, int step, int first, int bits) noexcept {
+    double limit = 1.0;
+    for (int b = 0; b < bits; ++b) {
+        limit /= 2;
+    }
+    double term = 1.0;
+    int denominator = 0;
+    for (int k = 0; k < first; ++k) {
+        term /= ++denominator;
+    }
+    int n = 1;
+    while (term >= limit) {
+        for (int k = 0; k < step; ++k) {
+            term /= ++denominator;
+        }
+        term *= bound;
+        ++n;
+    }
+    return n;
+}
+
 template <int N>
 Fixed<N> inverseFactorial(int n) noexcept {
     return Fixed<N>::table(tables::kInverseFactorial[n]);
