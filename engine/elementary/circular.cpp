@@ -2,7 +2,8 @@
 // Hanek's method): |x| * 2/pi = k + f with |f| <= 1/2, so |x| = k pi/2 + r, r = f pi/2,
 // |r| <= pi/4. Only the bits of 2/pi that reach the last two bits of k and the first bits of f
 // take part, so the largest doubles cost little more than small ones. Then the Taylor series of
-// sin r / r and cos r in r^2.
+// sin r / r and cos r in r^2, for r beyond 1/32 after sin and cos of the nearest 32nd from a
+// table.
 
 #include <algorithm>
 #include <cmath>
@@ -131,37 +132,55 @@ enum class Circular { Sine, Cosine, Tangent };
 template <int N>
 std::optional<double> circular(double x, Circular function, bool decide) noexcept {
     const Reduced<N> r = reduce<N>(std::fabs(x));
-    Fixed<N> w; // r^2
-    if (2 * r.shift < 64 * N) {
-        w = (r.mantissa * r.mantissa).shiftedRight(2 * r.shift);
+    constexpr int kBits = Fixed<N>::kFractionBits + 8;
+    // sin r = sine * 2^sineScale (sine between 1/64 and 2) and cos r = cosine, for |r|.
+    Fixed<N> sine, cosine;
+    int sineScale = 0;
+    if (r.shift >= 6) { // |r| < 1/32: the series in w = r^2 < 2^-10 directly
+        constexpr int kTerms = std::max(termsOfFactorialSeries(1.0 / 1024, 2, 1, kBits),
+                                        termsOfFactorialSeries(1.0 / 1024, 2, 0, kBits));
+        Fixed<N> w;
+        if (2 * r.shift < 64 * N) {
+            w = (r.mantissa * r.mantissa).shiftedRight(2 * r.shift);
+        }
+        sine = r.mantissa * alternatingFactorialSeries(w, 1, kTerms);
+        sineScale = -r.shift;
+        cosine = alternatingFactorialSeries(w, 0, kTerms);
+    } else { // r = k/32 + h, |h| <= 1/64: sin and cos of k/32 from the table, series in h^2
+        constexpr int kTerms = std::max(termsOfFactorialSeries(1.0 / 4000, 2, 1, kBits),
+                                        termsOfFactorialSeries(1.0 / 4000, 2, 0, kBits));
+        const Fixed<N> rAbsolute = r.mantissa.shiftedRight(r.shift);
+        const int k = static_cast<int>(rAbsolute.approximate() * 32.0 + 0.5);
+        const Fixed<N> h = rAbsolute - Fixed<N>::integer(k).shiftedRight(5);
+        const Fixed<N> hh = h * h;
+        const Fixed<N> sineH = h * alternatingFactorialSeries(hh, 1, kTerms);
+        const Fixed<N> cosineH = alternatingFactorialSeries(hh, 0, kTerms);
+        const Fixed<N> sineK = Fixed<N>::table(tables::kSineOf32nds[k]);
+        const Fixed<N> cosineK = Fixed<N>::table(tables::kCosineOf32nds[k]);
+        sine = sineK * cosineH + cosineK * sineH;
+        cosine = cosineK * cosineH - sineK * sineH;
     }
-    // |r| <= pi/4, so w <= 0.62: terms of sin r / r and of cos r until below 2^-(F + 8).
-    constexpr int kTerms =
-        std::max(termsOfFactorialSeries(0.62, 2, 1, Fixed<N>::kFractionBits + 8),
-                 termsOfFactorialSeries(0.62, 2, 0, Fixed<N>::kFractionBits + 8));
     const bool odd = (r.quadrant & 1) != 0;
     Fixed<N> value;
     int scale = 0;
     bool negative = false;
     if (function == Circular::Tangent) {
-        const Fixed<N> sine = r.mantissa * alternatingFactorialSeries(w, 1, kTerms);
-        const Fixed<N> cosine = alternatingFactorialSeries(w, 0, kTerms);
         if (!odd) { // tan r
             value = sine * reciprocal(cosine);
-            scale = -r.shift;
+            scale = sineScale;
             negative = r.negative;
         } else { // -cot r
             value = cosine * reciprocal(sine);
-            scale = r.shift;
+            scale = -sineScale;
             negative = !r.negative;
         }
     } else {
         if ((function == Circular::Sine) != odd) { // sin r
-            value = r.mantissa * alternatingFactorialSeries(w, 1, kTerms);
-            scale = -r.shift;
+            value = sine;
+            scale = sineScale;
             negative = r.negative;
         } else { // cos r
-            value = alternatingFactorialSeries(w, 0, kTerms);
+            value = cosine;
         }
         // sin |x| is -sin r or -cos r in quadrants 2 and 3; cos |x| is -sin r or -cos r in 1, 2.
         const bool flip =
@@ -171,7 +190,7 @@ std::optional<double> circular(double x, Circular function, bool decide) noexcep
     if (function != Circular::Cosine && x < 0) { // sin and tan are odd, cos is even
         negative = !negative;
     }
-    // Each step errs by a few units of the last word, relative to values between 1/4 and 4:
+    // Each step errs by a few units of the last word, relative to values between 1/64 and 64:
     // the bound allows 2^20 of them.
     Fixed<N> error;
     if (!decide) {

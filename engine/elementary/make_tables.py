@@ -59,6 +59,22 @@ def ln2_scaled(bits):
     return total >> GUARD
 
 
+def sine_cosine_32nds(k, bits):
+    """(sin(k/32), cos(k/32)) * 2**bits by their Taylor series, with guard bits."""
+    g = bits + GUARD
+    x = (k << g) // 32  # exact
+    x2 = x * x >> g
+    sums = []
+    for first in (x, 1 << g):  # sin: x - x^3/3! ...; cos: 1 - x^2/2! ...
+        total, term, n = 0, first, 1 if first == x else 0
+        while term:
+            total += term
+            term = -(term * x2 >> g) // ((n + 1) * (n + 2))
+            n += 2
+        sums.append(total >> GUARD)
+    return sums
+
+
 def words(value, count):
     """The `count` words of a non-negative integer, most significant first."""
     mask = (1 << 64) - 1
@@ -106,6 +122,10 @@ def main():
     emit_array("kLn2", fixed(ln2_scaled(BITS)), "The natural logarithm of 2.")
     emit_array("kArcTangentOf64ths", [fixed(arctan_rational(k, 64, BITS)) for k in range(65)],
                "atan(k/64) for k = 0 ... 64.")
+    sines_cosines = [sine_cosine_32nds(k, BITS) for k in range(26)]
+    emit_array("kSineOf32nds", [fixed(sc[0]) for sc in sines_cosines], "sin(k/32) for k = 0 ... 25.")
+    emit_array("kCosineOf32nds", [fixed(sc[1]) for sc in sines_cosines],
+               "cos(k/32) for k = 0 ... 25.")
     factorial, inverse_factorials = 1, []
     for n in range(140):
         if n:
