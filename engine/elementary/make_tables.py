@@ -75,9 +75,35 @@ def sine_cosine_32nds(k, bits):
     return sums
 
 
+def atanh_rational(p, q, bits):
+    """atanh(p/q) * 2**bits for |p/q| < 1/2: the sum of (p/q)^(2n+1) / (2n+1)."""
+    g = bits + GUARD
+    sign, p = (-1 if p < 0 else 1), abs(p)
+    total, power, n = 0, (p << g) // q, 0
+    while power:
+        total += power // (2 * n + 1)
+        power = power * p * p // (q * q)
+        n += 1
+    return sign * (total >> GUARD)
+
+
+def two_to_64ths(j, bits):
+    """2^(j/64) * 2**bits = exp(j log 2 / 64) by its Taylor series, with guard bits."""
+    g = bits + 2 * GUARD
+    x = j * ln2_scaled(g) // 64
+    total, term, n = 0, 1 << g, 0
+    while term:
+        total += term
+        n += 1
+        term = term * x // (n << g)
+    return total >> (2 * GUARD)
+
+
 def words(value, count):
-    """The `count` words of a non-negative integer, most significant first."""
+    """The `count` words of an integer (two's complement when negative), most significant
+    first."""
     mask = (1 << 64) - 1
+    value %= 1 << (64 * count)
     return [(value >> (64 * (count - 1 - i))) & mask for i in range(count)]
 
 
@@ -126,6 +152,10 @@ def main():
     emit_array("kSineOf32nds", [fixed(sc[0]) for sc in sines_cosines], "sin(k/32) for k = 0 ... 25.")
     emit_array("kCosineOf32nds", [fixed(sc[1]) for sc in sines_cosines],
                "cos(k/32) for k = 0 ... 25.")
+    emit_array("kLogOf64ths", [fixed(2 * atanh_rational(j, 128 + j, BITS)) for j in range(-19, 28)],
+               "log(1 + j/64) for j = -19 ... 27 (row j + 19), two's complement when negative.")
+    emit_array("kTwoTo64ths", [fixed(two_to_64ths(j, BITS)) for j in range(64)],
+               "2^(j/64) for j = 0 ... 63.")
     factorial, inverse_factorials = 1, []
     for n in range(140):
         if n:

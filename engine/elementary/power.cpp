@@ -1,6 +1,6 @@
 // x^y = exp(y log x). The logarithm: x = M 2^E with M in [1/sqrt 2, sqrt 2], log x = E log 2 +
-// 2 atanh((M - 1)/(M + 1)); the exponential: y log x = k log 2 + r, |r| <= log 2 / 2, so x^y =
-// 2^k exp(r). Where x^y is a number with at most 54 significant bits (a double, or a point halfway
+// log c + 2 atanh((M - c)/(M + c)) with c the nearest 64th to M; the exponential:
+// y log x = (64 k + i) log 2 / 64 + r, |r| <= log 2 / 128, so x^y = 2^k 2^(i/64) exp(r). Where x^y is a number with at most 54 significant bits (a double, or a point halfway
 // between two, where no approximation however close could decide the rounding) it is computed
 // exactly instead: x^y is such a number only when x is a perfect power of the right kind.
 
@@ -120,27 +120,35 @@ std::optional<double> powerWith(double a, double y, bool negative, bool decide) 
     const Fixed<N> m = Fixed<N>::fromScaled(d.mantissa, halve ? -53 : -52, false);
     const std::int64_t e = d.exponent + 52 + (halve ? 1 : 0);
     const Fixed<N> one = Fixed<N>::integer(1);
-    const Fixed<N> s = (m - one) * reciprocal(m + one);
-    const Fixed<N> logM = (s * oddSeries(s * s, false, (kF + 8) / 5 + 2)).times(2);
+    // log M = log c + 2 atanh((M - c)/(M + c)), c = 1 + j/64 the nearest 64th: |t| < 1/170.
+    const int j = static_cast<int>(std::floor((m.approximate() - 1.0) * 64.0 + 0.5));
+    const Fixed<N> c = one + Fixed<N>::integer(j).shiftedRight(6);
+    const Fixed<N> t = (m - c) * reciprocal(m + c);
+    constexpr int kLogTerms = (kF + 8) / 14 + 2; // t^2 < 2^-14
+    const Fixed<N> logM = Fixed<N>::table(tables::kLogOf64ths[j + 19]) +
+                          (t * oddSeries(t * t, false, kLogTerms)).times(2);
     const Fixed<N> ln2 = Fixed<N>::table(tables::kLn2);
     const Fixed<N> logA = ln2.times(e) + logM;
     const Fixed<N> z = logA * Fixed<N>::fromDouble(y);
-    // exp(z) = 2^k exp(r)
+    // exp(z) = 2^k 2^(i/64) exp(r), n = 64 k + i the nearest whole number to z 64 / log 2,
+    // |r| <= log 2 / 128 and a little more, as n comes from an estimate of z: below 0.0056.
     const double zEstimate = z.approximate();
-    const auto k = static_cast<std::int64_t>(std::floor(zEstimate * 1.4426950408889634 + 0.5));
-    const Fixed<N> r = z - ln2.times(k);
-    // |r| <= log 2 / 2 and a little more, as k comes from an estimate of z: below 0.36.
-    constexpr int kTerms = termsOfFactorialSeries(0.36, 1, 0, kF + 8);
-    const Fixed<N> value = exponentialSeries(r, kTerms);
+    const auto n =
+        static_cast<std::int64_t>(std::floor(zEstimate * (64.0 / 0.6931471805599453) + 0.5));
+    const std::int64_t k = n >= 0 ? n / 64 : -((-n + 63) / 64);
+    const auto i = static_cast<int>(n - 64 * k);
+    const Fixed<N> r = z - ln2.times(n).shiftedRight(6);
+    constexpr int kTerms = termsOfFactorialSeries(0.0056, 1, 0, kF + 8);
+    const Fixed<N> value = Fixed<N>::table(tables::kTwoTo64ths[i]) * exponentialSeries(r, kTerms);
     Fixed<N> error;
     if (!decide) {
         // In units of 2^-F: log a errs by |e| (log 2 truncated) and a few units; z by |y| times
-        // that, plus |log a| for y's bits below 2^-F; r by |k| more; exp(r) <= 1.5 by 1.5 times
-        // r's error and a few units. Doubles suffice for the bound, taken twice.
+        // that, plus |log a| for y's bits below 2^-F; r by |k| more; 2^(i/64) exp(r) < 2 by
+        // twice r's error and a few units. Doubles suffice for the bound, taken twice.
         const double logError = std::fabs(static_cast<double>(e)) + 64.0;
         const double zError = std::fabs(y) * logError + std::fabs(logA.approximate()) + 16.0;
         const double units =
-            2.0 * (1.5 * (zError + std::fabs(static_cast<double>(k)) + 8.0) + 64.0);
+            2.0 * (2.0 * (zError + std::fabs(static_cast<double>(k)) + 8.0) + 64.0);
         const double bound = std::ldexp(units, -kF);
         if (!(bound < 0x1p-60)) {
             return std::nullopt; // no chance of a decision with this width
