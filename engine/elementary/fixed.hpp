@@ -247,8 +247,8 @@ struct Fixed {
     }
 };
 
-// 1/d for 1/64 <= d < 64 by Newton's iteration y <- y (2 - d y) from a double's estimate: each step
-// doubles the correct bits, so the error ends at a few units of the last word.
+// 1/d for d from about 1/64 to 64 by Newton's iteration y <- y (2 - d y) from a double's
+// estimate: each step doubles the correct bits, so the error ends at a few units of the last word.
 template <int N>
 Fixed<N> reciprocal(const Fixed<N>& d) noexcept {
     Fixed<N> y = Fixed<N>::fromDouble(1.0 / d.approximate());

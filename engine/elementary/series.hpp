@@ -8,21 +8,6 @@
 
 namespace quorvane::elementary {
 
-// The least k with log2(k!) >= bits (counting floor(log2 i) for each factor, an underestimate,
-// so k is never too small): terms 1/k! beyond it lie below 2^-bits.
-constexpr int factorialPast(int bits) noexcept {
-    int total = 0, k = 1;
-    while (total < bits) {
-        ++k;
-        int log = 0;
-        for (int v = k; v > 1; v /= 2) {
-            ++log;
-        }
-        total += log;
-    }
-    return k;
-}
-
 // The number of terms t^n c_n (n = 0, 1, ...) of a series in t <= `bound` needed before they fall
 // below 2^-bits, where c_n = 1/n! (step 1) or 1/(2n + first)! over n in steps of 2, computed at
 // compile time in doubles (the terms are far from the double's range limits).
