@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "elementary/rounding.hpp"
 #include "engine_error.hpp"
 #include "runtime.hpp"
 
@@ -97,6 +98,53 @@ TEST(Elementary, PowerFailsExactlyBeyondTheRange) {
     EXPECT_NO_THROW(Power(2, -1e6)); // underflow to 0 passes
     EXPECT_TRUE(sameBits(Power(2, -1e6), 0.0));
     EXPECT_TRUE(sameBits(Power(-2, -1e6 - 1), -0.0));
+}
+
+// The one rounding every function ends in: an integer times a power of two, to nearest, ties to
+// even, through the subnormals and up to the overflow.
+TEST(Elementary, RoundingOfScaledIntegers) {
+    using elementary::Fixed;
+    using elementary::roundToDouble;
+    struct Case {
+        std::int64_t integer;
+        int scale;
+        double expected;
+    };
+    constexpr std::int64_t k2p54 = std::int64_t{1} << 54;
+    const Case table[] = {
+        {k2p54 + 2, -54, 1.0},                         // 1 + 2^-53: halfway, to even (down)
+        {k2p54 + 6, -54, 1.0 + 0x1p-51},               // 1 + 3 2^-53: halfway, to even (up)
+        {k2p54 + 3, -54, 1.0 + 0x1p-52},               // above halfway: up
+        {k2p54 + 1, -54, 1.0},                         // below halfway: down
+        {1, -1075, 0.0},                               // half the smallest subnormal: to 0
+        {3, -1076, 0x1p-1074},                         // three quarters of it: up
+        {3, -1075, 0x1p-1073},                         // 1.5 of it: halfway, to even (up)
+        {5, -1075, 0x1p-1073},                         // 2.5 of it: halfway, to even (down)
+        {2 * k2p54 - 3, 969, 0x1.fffffffffffffp+1023}, // just below halfway to 2^1024
+        {k2p54 - 1, 970, HUGE_VAL},                    // halfway to 2^1024: to even, beyond
+        {1, 1024, HUGE_VAL},
+        {k2p54 / 2 - 1, -1074 - 53, 0x1p-1074}, // (1 - 2^-53) 2^-1074: up
+    };
+    for (const Case& c : table) {
+        EXPECT_TRUE(sameBits(roundToDouble(Fixed<2>::integer(c.integer), c.scale), c.expected))
+            << c.integer << " * 2^" << c.scale;
+    }
+}
+
+// An approximation decides only when its whole error interval rounds to one double.
+TEST(Elementary, RoundingTestRefusesAStraddledBoundary) {
+    using elementary::Fixed;
+    using elementary::roundIfDecided;
+    constexpr std::int64_t k2p54 = std::int64_t{1} << 54;
+    const Fixed<2> midpoint = Fixed<2>::integer(k2p54 + 2); // 1 + 2^-53 at scale -54
+    const Fixed<2> one = Fixed<2>::integer(k2p54);
+    Fixed<2> tiny; // one unit of the last word
+    tiny.w[1] = 1;
+    EXPECT_FALSE(roundIfDecided(midpoint, tiny, -54, false));
+    EXPECT_FALSE(roundIfDecided(Fixed<2>{}, tiny, 0, false)); // no sign to go by
+    const auto decided = roundIfDecided(one + tiny, tiny, -54, true);
+    ASSERT_TRUE(decided);
+    EXPECT_TRUE(sameBits(*decided, -1.0));
 }
 
 } // namespace
