@@ -11,6 +11,13 @@
 
 #include "tables.hpp"
 
+// The loops over the words are short and fixed: unrolled, they become straight-line code.
+#if defined(__GNUC__)
+#define QUORVANE_UNROLL _Pragma("GCC unroll 16")
+#else
+#define QUORVANE_UNROLL
+#endif
+
 namespace quorvane::elementary {
 
 // The high and low halves of a 128-bit product.
@@ -111,7 +118,9 @@ struct Fixed {
         __extension__ using Unsigned128 = unsigned __int128;
         Unsigned128 sum = 0;   // the running column sum's two low words
         std::uint64_t top = 0; // and its third
+        QUORVANE_UNROLL
         for (int k = N + 1; k >= 1; --k) {
+            QUORVANE_UNROLL
             for (int i = 0; i < N; ++i) {
                 const int j = k - 1 - i;
                 if (j >= 0 && j < N) {
@@ -165,6 +174,7 @@ struct Fixed {
     friend Fixed operator+(const Fixed& a, const Fixed& b) noexcept {
         Fixed r;
         std::uint64_t carry = 0;
+        QUORVANE_UNROLL
         for (int i = N - 1; i >= 0; --i) {
             const std::uint64_t s = a.w[i] + b.w[i];
             const std::uint64_t t = s + carry;
@@ -176,13 +186,25 @@ struct Fixed {
     friend Fixed operator-(const Fixed& a) noexcept {
         Fixed r;
         std::uint64_t borrow = 1;
+        QUORVANE_UNROLL
         for (int i = N - 1; i >= 0; --i) {
             r.w[i] = ~a.w[i] + borrow;
             borrow = static_cast<std::uint64_t>(borrow != 0 && r.w[i] == 0);
         }
         return r;
     }
-    friend Fixed operator-(const Fixed& a, const Fixed& b) noexcept { return a + (-b); }
+    friend Fixed operator-(const Fixed& a, const Fixed& b) noexcept {
+        Fixed r;
+        std::uint64_t borrow = 0;
+        QUORVANE_UNROLL
+        for (int i = N - 1; i >= 0; --i) {
+            const std::uint64_t d = a.w[i] - b.w[i];
+            r.w[i] = d - borrow;
+            borrow = static_cast<std::uint64_t>(a.w[i] < b.w[i]) +
+                     static_cast<std::uint64_t>(d < borrow);
+        }
+        return r;
+    }
     friend bool operator<(const Fixed& a, const Fixed& b) noexcept { return (a - b).negative(); }
     friend bool operator==(const Fixed& a, const Fixed& b) noexcept = default;
 
