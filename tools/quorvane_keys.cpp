@@ -26,6 +26,9 @@
 #include "buttons.hpp"
 #include "calculator.hpp"
 #include "printable.hpp"
+#ifdef _WIN32
+#include "windows_arguments.hpp"
+#endif
 
 #ifndef QUORVANE_VERSION
 #error "the build passes the package version as QUORVANE_VERSION"
@@ -299,6 +302,10 @@ int main(int argc, char** argv) {
     for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
         _setmode(fd, _O_BINARY);
     }
+    // The arguments as typed, in UTF-8, rather than in the ANSI code page's look-alikes.
+    quorvane::tools::Utf8Arguments utf8(argc, argv);
+    argc = utf8.count();
+    argv = utf8.argv();
 #endif
     Output out;
     std::vector<std::string_view> presses;
