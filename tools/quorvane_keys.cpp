@@ -28,6 +28,7 @@
 #include "printable.hpp"
 #ifdef _WIN32
 #include "windows_arguments.hpp"
+#include "windows_console.hpp"
 #endif
 
 #ifndef QUORVANE_VERSION
@@ -302,8 +303,10 @@ int main(int argc, char** argv) {
     for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
         _setmode(fd, _O_BINARY);
     }
-    // The arguments as typed, in UTF-8, rather than in the ANSI code page's look-alikes.
+    // The arguments as typed, in UTF-8, rather than in the ANSI code page's look-alikes; a
+    // console's input and output in UTF-8 too.
     quorvane::tools::Utf8Arguments utf8(argc, argv);
+    const quorvane::tools::Utf8Console console;
     argc = utf8.count();
     argv = utf8.argv();
 #endif
