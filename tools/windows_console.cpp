@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <versionhelpers.h>
+
 namespace quorvane::tools {
 namespace {
 
@@ -13,13 +15,18 @@ bool isConsole(DWORD standardHandle) {
 } // namespace
 
 Utf8Console::Utf8Console() {
+    // Windows 10's console hands UTF-8 input over with each character beyond ASCII as a zero
+    // byte: still a press that names no button, where the OEM code page would have made a "ｘ"
+    // an "x" and pressed it.
     if (isConsole(STD_INPUT_HANDLE)) {
         const UINT page = ::GetConsoleCP();
         if (page != CP_UTF8 && ::SetConsoleCP(CP_UTF8)) {
             inputPage_ = page;
         }
     }
-    if (isConsole(STD_OUTPUT_HANDLE) || isConsole(STD_ERROR_HANDLE)) {
+    // Windows 7's console counts UTF-8 output in characters rather than bytes, so the rest of a
+    // message would be written twice: there it keeps its code page.
+    if (::IsWindows8OrGreater() && (isConsole(STD_OUTPUT_HANDLE) || isConsole(STD_ERROR_HANDLE))) {
         const UINT page = ::GetConsoleOutputCP();
         if (page != CP_UTF8 && ::SetConsoleOutputCP(CP_UTF8)) {
             outputPage_ = page;

@@ -6,13 +6,14 @@ characters. Each case runs the program in a pseudo-terminal, which Wine makes a 
 UTF-8 locale (Wine's console speaks the locale's character set to the terminal), and then checks
 that the shell's console keeps its own code page afterwards.
 
-usage: windows_console_test.py WINE_RUN QUORVANE_KEYS_EXE
+usage: windows_console_test.py WINE_RUN QUORVANE_KEYS_EXE WORK_DIR
 """
 
 import os
 import pty
 import re
 import select
+import shutil
 import subprocess
 import sys
 import termios
@@ -55,26 +56,41 @@ def in_console(command, typed=b"", timeout=20.0):
 
 
 def main():
-    wine_run, keys = sys.argv[1], sys.argv[2]
-    windows_keys = "Z:" + os.path.abspath(keys).replace("/", "\\")
+    wine_run, keys, work = sys.argv[1], sys.argv[2], sys.argv[3]
+    # Wine passes for Windows 7 unless told otherwise, where the program leaves the console's
+    # output alone; a copy of the program under a name of its own passes for Windows 10.
+    keys10 = os.path.join(work, "quorvane-keys-win10.exe")
+    shutil.copyfile(keys, keys10)
+    key = r"HKCU\Software\Wine\AppDefaults\quorvane-keys-win10.exe"
+    subprocess.run([wine_run, "reg", "add", key, "/v", "Version", "/d", "win10", "/f"],
+                   check=True, capture_output=True, timeout=60)
     failures = []
 
     def expect(name, condition, shown):
         if not condition:
             failures.append(f"{name}: the console showed {shown!r}")
 
-    # An argument in a message, between two looks at the code page of the same console.
-    _, shown = in_console([wine_run, "cmd", "/c", f"chcp & {windows_keys} 1 \uff58 & chcp"])
-    expect("a fullwidth x quoted as typed",
-           '"\uff58" names no button (try --help)' in shown, shown)
-    pages = re.findall(r"Active code page: (\d+)", shown)
-    expect("the console's code page is given back",
-           len(pages) == 2 and pages[0] == pages[1] and pages[0] != "65001", shown)
+    def windows_path(path):
+        return "Z:" + os.path.abspath(path).replace("/", "\\")
 
-    # Typed presses: "1", then the fullwidth x, which must not press "x".
-    status, shown = in_console([wine_run, keys], typed="1\r\uff58\r".encode())
-    expect("a typed fullwidth x names no button",
-           status == 2 and 'line 2: "\uff58" names no button' in shown, shown)
+    # An argument in a message, between two looks at the code page of the same console.
+    for program, windows in ((keys10, "10"), (keys, "7")):
+        _, shown = in_console([wine_run, "cmd", "/c",
+                               f"chcp & {windows_path(program)} 1 \uff58 & chcp"])
+        pages = re.findall(r"Active code page: (\d+)", shown)
+        expect(f"Windows {windows}: the console's code page is given back",
+               len(pages) == 2 and pages[0] == pages[1] and pages[0] != "65001", shown)
+        if windows == "10":
+            expect("Windows 10: a fullwidth x quoted as typed",
+                   '"\uff58" names no button (try --help)' in shown, shown)
+
+        # Typed presses: "1", then the fullwidth x, which must not press "x".
+        status, shown = in_console([wine_run, program], typed="1\r\uff58\r".encode())
+        expect(f"Windows {windows}: a typed fullwidth x names no button",
+               status == 2 and re.search(r'line 2: ".*" names no button', shown), shown)
+        if windows == "10":
+            expect("Windows 10: a typed fullwidth x quoted as typed",
+                   'line 2: "\uff58" names no button' in shown, shown)
 
     for failure in failures:
         print("FAIL:", failure)
