@@ -45,4 +45,8 @@ set(CPACK_NSIS_URL_INFO_ABOUT ${PROJECT_HOMEPAGE_URL})
 # Read by the template (CPack hands every CPACK_ variable to it).
 set(CPACK_QUORVANE_FILE_VERSION ${PROJECT_VERSION})
 set(CPACK_QUORVANE_COPYRIGHT "Copyright (c) 2026 The Quorvane developers")
+# Every file in the packages carries the time of the last commit, as in the Debian package.
+configure_file(${PROJECT_SOURCE_DIR}/packaging/cpack_project_config.cmake.in
+  ${CMAKE_CURRENT_BINARY_DIR}/cpack_project_config.cmake @ONLY)
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_BINARY_DIR}/cpack_project_config.cmake)
 include(CPack)

@@ -1,6 +1,6 @@
 """The Windows packages as a Windows user meets them, under Wine in a prefix of this test's own.
 
-Makes the zip and the installer with cpack from the build, then:
+Makes the zip and the installer with cpack from the build (twice: the same bytes), then:
   - the zip: its files, and quorvane-keys.exe run from the unpacked folder;
   - the installer, silently (/S): the programs under Program Files, the Start-menu shortcut and
     the "Apps & features" entry (read back with reg query); quorvane-keys.exe run from there and,
@@ -99,16 +99,24 @@ def files_of(prefix):
 
 
 def make_packages(cpack, config, out, version):
-    shutil.rmtree(out, ignore_errors=True)
-    result = subprocess.run([cpack, "--config", config, "-G", "ZIP;NSIS", "-B", out],
-                            capture_output=True, text=True, timeout=240)
-    check(result.returncode == 0, "cpack failed:\n" + result.stdout + result.stderr)
-    base = os.path.join(out, f"quorvane-{version}-win64")
-    for package in (base + ".zip", base + ".exe"):
-        check(os.path.isfile(package), f"cpack made no {os.path.basename(package)}: "
-              f"{sorted(os.listdir(out))}")
-        print(f"{os.path.basename(package)}: {os.path.getsize(package)} bytes")
-    return base + ".zip", base + ".exe"
+    """Packs twice: the second time must give the same bytes (every file carries the time of
+    the last commit). Returns the first zip and installer."""
+    made = []
+    for folder in (out, out + "-again"):
+        shutil.rmtree(folder, ignore_errors=True)
+        result = subprocess.run([cpack, "--config", config, "-G", "ZIP;NSIS", "-B", folder],
+                                capture_output=True, text=True, timeout=240)
+        check(result.returncode == 0, "cpack failed:\n" + result.stdout + result.stderr)
+        base = os.path.join(folder, f"quorvane-{version}-win64")
+        for package in (base + ".zip", base + ".exe"):
+            check(os.path.isfile(package), f"cpack made no {os.path.basename(package)}: "
+                  f"{sorted(os.listdir(folder))}")
+        made.append((base + ".zip", base + ".exe"))
+    for first, second in zip(*made):
+        with open(first, "rb") as a, open(second, "rb") as b:
+            check(a.read() == b.read(), f"two packings of one build differ: {first}, {second}")
+        print(f"{os.path.basename(first)}: {os.path.getsize(first)} bytes")
+    return made[0]
 
 
 def check_keys(wine, program):
