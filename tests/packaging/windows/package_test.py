@@ -3,7 +3,8 @@
 Makes the zip and the installer with cpack from the build (twice: the same bytes), then:
   - the zip: its files, and quorvane-keys.exe run from the unpacked folder;
   - the installer, silently (/S): the programs under Program Files, the Start-menu shortcut and
-    the "Apps & features" entry (read back with reg query); quorvane-keys.exe run from there and,
+    the "Apps & features" entry (read back with reg query), and the same once more over it (the
+    earlier install is replaced); quorvane-keys.exe run from there and,
     under a private Xvfb server, the window started through the shortcut;
   - the uninstaller, silently: after it (and a restart of the Wine session, when Windows too
     deletes what was left for then) the prefix holds the same files as before the install, and
@@ -237,6 +238,15 @@ def main():
         result = wine.run(installer, "/S")
         check(result.returncode == 0, f"the installer /S: status {result.returncode}")
         check_installed(wine, args.version)
+        # Once more over it: the earlier install makes way (its uninstaller runs first) and the
+        # program is replaced.
+        with open(wine.unix(INSTALL_DIR + r"\quorvane.exe"), "ab") as program:
+            program.write(b"stale")
+        result = wine.run(installer, "/S")
+        check(result.returncode == 0, f"the installer /S, again: status {result.returncode}")
+        check_installed(wine, args.version)
+        with open(wine.unix(INSTALL_DIR + r"\quorvane.exe"), "rb") as program:
+            check(not program.read().endswith(b"stale"), "installed again, the old program stayed")
         check_keys(wine, INSTALL_DIR + r"\quorvane-keys.exe")
         if shutil.which("Xvfb") and shutil.which("xdotool"):
             with harness.private_x_server() as display:
