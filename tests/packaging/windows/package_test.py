@@ -22,6 +22,7 @@ import re
 import shutil
 import subprocess
 import sys
+import time
 import zipfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "e2e"))
@@ -187,16 +188,20 @@ def check_installed(wine, version):
     check(not wrong, f"{UNINSTALL_KEY}: {wrong}, expected {want}")
 
 
-def check_window_from_shortcut(wine, display):
-    """The shortcut starts the window: its caption appears on the X display."""
+def check_window_from_shortcut(wine, display, screenshot):
+    """The shortcut starts the window: its caption appears on the X display (left as a
+    screenshot)."""
     wine.wait()  # Wine's desktop takes its display from the first program of a wineserver
     wine.env["DISPLAY"] = display
     starter = subprocess.Popen([wine.wine, "start", SHORTCUT], env=wine.env,
                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
-        wait_for(lambda: harness.x_tool(display, "xdotool", "search", "--name",
+        wait_for(lambda: harness.x_tool(display, "xdotool", "search", "--onlyvisible", "--name",
                                         f"^{re.escape(harness.CAPTION)}$"),
                  "the window started through the shortcut", timeout=60)
+        if shutil.which("import"):
+            time.sleep(1)  # mapped, and then painted
+            harness.x_tool(display, "import", "-window", "root", screenshot)
     finally:
         harness.stop(starter)
         wine.end()
@@ -250,7 +255,8 @@ def main():
         check_keys(wine, INSTALL_DIR + r"\quorvane-keys.exe")
         if shutil.which("Xvfb") and shutil.which("xdotool"):
             with harness.private_x_server() as display:
-                check_window_from_shortcut(wine, display)
+                check_window_from_shortcut(wine, display,
+                                           os.path.join(args.work, "installed-window.png"))
         else:
             print("not checked: the window through the shortcut (needs Xvfb and xdotool)")
 
