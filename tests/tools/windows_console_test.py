@@ -2,7 +2,7 @@
 
 A Windows console reads and writes in its own code page (437 here), where a typed "ｘ" would
 arrive as "x" and press the multiplication, and a message's "ｘ" would appear as three stray
-characters. Each case runs the program in a pseudo-terminal, which Wine makes a console of, in a
+characters; the program reads what was typed in UTF-16, and writes UTF-8 from Windows 8 on. Each case runs the program in a pseudo-terminal, which Wine makes a console of, in a
 UTF-8 locale (Wine's console speaks the locale's character set to the terminal), and then checks
 that the shell's console keeps its own code page afterwards.
 
@@ -84,10 +84,11 @@ def main():
             expect("Windows 10: a fullwidth x quoted as typed",
                    '"\uff58" names no button (try --help)' in shown, shown)
 
-        # Typed presses: "1", then the fullwidth x, which must not press "x".
+        # Typed presses: "1", then the fullwidth x, which must not press "x" (the message shows
+        # it as typed where the console's output is UTF-8).
         status, shown = in_console([wine_run, program], typed="1\r\uff58\r".encode())
         expect(f"Windows {windows}: a typed fullwidth x names no button",
-               status == 2 and re.search(r'line 2: ".*" names no button', shown), shown)
+               status == 2 and re.search(r'line 2: ".+" names no button', shown), shown)
         if windows == "10":
             expect("Windows 10: a typed fullwidth x quoted as typed",
                    'line 2: "\uff58" names no button' in shown, shown)
