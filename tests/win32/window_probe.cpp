@@ -255,9 +255,23 @@ int printFile(const wchar_t* path) {
     return 0;
 }
 
+// Per-monitor aware, as the program is, so that every rectangle and dpi read here is in the
+// screen's own pixels: Windows, and Wine from version 9 on, scale them back to 96 dpi for a
+// program that says nothing. Loaded by name, as the call is not there before Windows 10 1703.
+void declarePerMonitorAware() {
+    using SetContext = BOOL(WINAPI*)(HANDLE);
+    HMODULE user32 = GetModuleHandleW(L"user32.dll");
+    const auto set = reinterpret_cast<SetContext>(
+        reinterpret_cast<void*>(GetProcAddress(user32, "SetProcessDpiAwarenessContext")));
+    if (set == nullptr || set(reinterpret_cast<HANDLE>(-4)) == FALSE) { // per monitor, v2
+        SetProcessDPIAware();
+    }
+}
+
 } // namespace
 
 int wmain(int argc, wchar_t** argv) {
+    declarePerMonitorAware();
     const std::wstring_view command = argc > 1 ? argv[1] : L"";
     if (command == L"file" && argc > 2) {
         return printFile(argv[2]);
