@@ -222,7 +222,7 @@ def check_client_area(session, dpi):
         check(want == (292, 110, 209, 266), f"96 dpi is 292, 110, 209 x 266, not {want}")
 
 
-def check_controls(session, dpi=96):
+def check_controls(session, dpi=96, focused="cmdZero"):
     controls = session.window["controls"]
     check(len(controls) == 34, f"{len(controls)} controls, expected 34")
     display, buttons = controls[0], controls[1:]
@@ -247,7 +247,8 @@ def check_controls(session, dpi=96):
         style = button["style"]
         check(style & WS_TABSTOP and style & WS_VISIBLE and not style & WS_DISABLED,
               f"{name}: style {style:#x}")
-        kind = BS_DEFPUSHBUTTON if name == "cmdEqual" else BS_PUSHBUTTON
+        # The focused push button is the default one while it has the focus.
+        kind = BS_DEFPUSHBUTTON if name == focused else BS_PUSHBUTTON
         check(style & BS_TYPEMASK == kind, f"{name}: button type {style & BS_TYPEMASK}")
 
 
@@ -295,6 +296,32 @@ def check_keyboard(session):
     wait_for(lambda: session.focus() == BUTTON_IDS["cmdTwo"], "Tab after Escape and typed keys")
     check(session.text() == "11", f"Escape or typed keys changed the display to {session.text()!r}")
     check(session.process.poll() is None, "Escape closed the window")
+
+
+# What moves the default push button: (what is done, the one button styled as default after it).
+DEFAULT_MOVES = [
+    ("click cmdSeven", "cmdSeven"),
+    ("key Tab", "cmdEight"),
+    ("key shift+Tab", "cmdSeven"),
+    ("click cmdTan", "cmdTan"),
+    ("key Tab", "cmdSqr"),
+    ("click cmdEqual", "cmdEqual"),
+]
+
+
+def check_default_button(session):
+    """The style BS_DEFPUSHBUTTON (GetWindowLong) is on the focused button and on no other; the
+    dialog's default id (DM_GETDEFID) stays cmdEqual."""
+    for action, want in DEFAULT_MOVES:
+        kind, what = action.split()
+        session.click(what) if kind == "click" else session.key(what)
+        wait_for(lambda: session.focus() == BUTTON_IDS[want], f"{action}: the focus on {want}")
+        window = session.read_window()
+        marked = [next(n for n, i in BUTTON_IDS.items() if i == c["id"])
+                  for c in window["controls"][1:] if c["style"] & BS_TYPEMASK == BS_DEFPUSHBUTTON]
+        check(marked == [want], f"after {action}: default-styled buttons {marked}, expected {want}")
+        check(int(window["default"]) == BUTTON_IDS["cmdEqual"],
+              f"after {action}: the dialog's default id {window['default']}")
 
 
 def check_clicks(session):
@@ -386,6 +413,7 @@ def window_checks(args):
             check_controls(session)
             check_spoken_names(session)
             check_keyboard(session)
+            check_default_button(session)
             check_clicks(session)
             ratio = check_contrast(session, os.path.join(args.work, "quorvane-wine.png"))
             print(f"display contrast {ratio:.1f}:1")

@@ -20,6 +20,7 @@ using ui::TwipsRect;
 constexpr DWORD kWindowStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU;
 constexpr DWORD kWindowExStyle = 0;
 constexpr UINT_PTR kDisplaySubclass = 1;
+constexpr UINT_PTR kFocusSubclass = 3; // the spoken names' subclass is 2
 constexpr int kTwipsPerInch = 1440;
 constexpr int kIconResource = 1; // the first icon group of the program file
 
@@ -227,6 +228,8 @@ void mainFrm::buildControls() {
             0, 0, 0, dialog_, reinterpret_cast<HMENU>(INT_PTR{buttonId(layout->button)}), instance_,
             nullptr);
         giveSpokenName(button, widen(layout->accessibleName));
+        SetWindowSubclass(button, &mainFrm::buttonProc, kFocusSubclass,
+                          reinterpret_cast<DWORD_PTR>(this));
         buttons_[static_cast<std::size_t>(layout->button)] = button;
     }
     SendMessageW(dialog_, DM_SETDEFID, static_cast<WPARAM>(buttonId(Button::cmdEqual)), 0);
@@ -311,6 +314,36 @@ LRESULT CALLBACK mainFrm::displayProc(HWND display, UINT message, WPARAM wParam,
         break;
     }
     return DefSubclassProc(display, message, wParam, lParam);
+}
+
+// A button that takes the focus, by Tab, by a click or from the dialog manager at start, becomes
+// the default push button while it has it, as in any Windows dialog: its frame and its style say
+// that Enter presses it, to the eye and to screen readers.
+LRESULT CALLBACK mainFrm::buttonProc(HWND button, UINT message, WPARAM wParam, LPARAM lParam,
+                                     UINT_PTR, DWORD_PTR data) {
+    if (message == WM_NCDESTROY) {
+        RemoveWindowSubclass(button, &mainFrm::buttonProc, kFocusSubclass);
+    }
+    const LRESULT result = DefSubclassProc(button, message, wParam, lParam);
+    if (message == WM_SETFOCUS) {
+        reinterpret_cast<mainFrm*>(data)->markDefault(button);
+    }
+    return result;
+}
+
+// The focused button is drawn and styled as the default one, and only it; with the focus on no
+// button the dialog's own default, cmdEqual, is. The dialog's default id stays cmdEqual
+// throughout, as the dialog manager keeps it while the focus moves.
+void mainFrm::markDefault(HWND focused) {
+    const bool onButton = std::find(buttons_.begin(), buttons_.end(), focused) != buttons_.end();
+    HWND marked = onButton ? focused : buttons_[static_cast<std::size_t>(Button::cmdEqual)];
+    for (HWND button : buttons_) {
+        const LONG_PTR kind = GetWindowLongPtrW(button, GWL_STYLE) & BS_TYPEMASK;
+        const LONG_PTR wanted = button == marked ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
+        if (kind != wanted) {
+            SendMessageW(button, BM_SETSTYLE, static_cast<WPARAM>(wanted), TRUE);
+        }
+    }
 }
 
 void mainFrm::paintDisplay() const {

@@ -16,7 +16,8 @@ namespace quorvane::win32 {
 //
 // A dialog, so that Windows' dialog manager does what a dialog's keyboard does (Tab and Shift+Tab
 // through the focus order, Enter on the focused push button or else the default button cmdEqual,
-// Space on the focused button) and screen readers are told it is a dialog.
+// Space on the focused button) and screen readers are told it is a dialog. The focused push
+// button is the default one while it has the focus.
 class mainFrm {
 public:
     mainFrm() = default;
@@ -36,6 +37,8 @@ private:
     static INT_PTR CALLBACK dialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
     static LRESULT CALLBACK displayProc(HWND display, UINT message, WPARAM wParam, LPARAM lParam,
                                         UINT_PTR subclass, DWORD_PTR data);
+    static LRESULT CALLBACK buttonProc(HWND button, UINT message, WPARAM wParam, LPARAM lParam,
+                                       UINT_PTR subclass, DWORD_PTR data);
     INT_PTR handle(UINT message, WPARAM wParam, LPARAM lParam);
 
     void buildControls();
@@ -45,6 +48,7 @@ private:
     void press(Button button);
     void showDisplayText();
     void paintDisplay() const;
+    void markDefault(HWND focused);
 
     HINSTANCE instance_ = nullptr;
     HWND owner_ = nullptr;
