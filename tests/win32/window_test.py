@@ -1,14 +1,17 @@
 """The Windows program under Wine, in a private Xvfb server with openbox.
 
-    window_test.py --wine W --probe PROBE.exe --program quorvane.exe --work DIR window|file
+    window_test.py --wine W --probe PROBE.exe --hook HOOK.exe --program quorvane.exe --work DIR
+                   --wineserver S --prefix P window|file
 
 window: the window as Windows sees it, read by the probe helper from inside Windows (class,
         caption, styles, owner, client area, every control's id, class, caption, rectangle and
         place in the Tab order, the default button, the focus, the name a screen reader speaks
         for each control); what Wine tells the X server
         (no task-bar entry, no resizing or maximising, the icon); then real input from outside
-        with xdotool: the keyboard (Tab, Shift+Tab, Enter, Space, Escape, typed keys), a table of
-        click sequences with the display read back after each press, the display's contrast on
+        with xdotool: the keyboard (Tab, Shift+Tab, Enter, Space, Escape, typed keys), the
+        default push button following the focus, what a WinEvent hook hears after each click
+        (quorvane-event-hook: the display's live-region changes), a table of click sequences
+        with the display read back after each press, the display's contrast on
         a screenshot, and closing with Alt+F4, which ends the program with status 0; then the
         rectangles again at 144 dpi.
 file:   the program file's icon images and version record, read back with LoadLibraryEx,
@@ -17,9 +20,11 @@ file:   the program file's icon images and version record, read back with LoadLi
 
 import argparse
 import os
+import queue
 import re
 import subprocess
 import sys
+import threading
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
@@ -337,6 +342,49 @@ def check_clicks(session):
         check(len(sequence.split()) == len(expected), f"{sequence}: table row is uneven")
 
 
+# Each press and the display after it, from a display that is not empty: every press, those
+# that leave the display as it was ("+") among them, is told to screen readers.
+LIVE_PRESSES = [("C/AC", ""), ("2", "2"), ("+", "2"), ("3", "3"), ("=", "5"),
+                ("Sqrt", "2.23606797749979")]
+
+
+def check_live_region(session):
+    """What a WinEvent hook on the program hears: after each click a live-region change of the
+    display, whose object, read in the hook, names the new text (the display's own name while
+    it is empty) and has it as its value, with the focus still on the clicked button."""
+    session.click("cmdNine")
+    session.shows("9", "a digit before the live-region check")
+    hook = subprocess.Popen([session.args.wine, session.args.hook, str(len(LIVE_PRESSES)), "60"],
+                            env=session.env, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                            text=True)
+    lines = queue.Queue()
+    threading.Thread(target=lambda: [lines.put(line.rstrip("\r\n")) for line in hook.stdout],
+                     daemon=True).start()
+
+    def next_line(what):
+        try:
+            return lines.get(timeout=15)
+        except queue.Empty:
+            raise CheckFailed(f"the event hook heard nothing {what}") from None
+
+    try:
+        check(next_line("before its hook was set") == "ready", "the event hook did not start")
+        for caption, shown in LIVE_PRESSES:
+            name = BY_CAPTION[caption]
+            session.click(name)
+            fields = next_line(f"after {caption}").split("\t")
+            check(len(fields) == 5 and fields[0] == "live", f"after {caption}: hook said {fields}")
+            control, spoken, value, focus = fields[1], fields[2], fields[3], int(fields[4])
+            check(control == str(DISPLAY_ID), f"after {caption}: the change came from {control}")
+            check(value == shown, f"after {caption}: the display's value {value!r}, not {shown!r}")
+            want = shown or DISPLAY_SPOKEN_NAME
+            check(spoken == want, f"after {caption}: the display's name {spoken!r}, not {want!r}")
+            check(focus == BUTTON_IDS[name], f"after {caption}: the focus on {focus}, not {name}")
+        check(hook.wait(15) == 0, f"the event hook ended with status {hook.returncode}")
+    finally:
+        harness.stop(hook)
+
+
 def check_contrast(session, shot):
     """The display's text against its background, on a screenshot after the click sequences."""
     left, top, width, height = session.window["controls"][0]["rect"]
@@ -414,6 +462,7 @@ def window_checks(args):
             check_spoken_names(session)
             check_keyboard(session)
             check_default_button(session)
+            check_live_region(session)
             check_clicks(session)
             ratio = check_contrast(session, os.path.join(args.work, "quorvane-wine.png"))
             print(f"display contrast {ratio:.1f}:1")
@@ -448,7 +497,8 @@ def file_checks(args):
 def main():
     parser = argparse.ArgumentParser(description=__doc__,
                                      formatter_class=argparse.RawDescriptionHelpFormatter)
-    for option in ("--wine", "--probe", "--program", "--work", "--wineserver", "--prefix"):
+    for option in ("--wine", "--probe", "--hook", "--program", "--work", "--wineserver",
+                   "--prefix"):
         parser.add_argument(option, required=True)
     parser.add_argument("what", choices=("window", "file"))
     args = parser.parse_args()

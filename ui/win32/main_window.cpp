@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "control_ids.hpp"
+#include "live_region.hpp"
 #include "spoken_name.hpp"
 #include "window_layout.hpp"
 
@@ -34,6 +35,13 @@ std::wstring widen(std::string_view text) {
         L'\0');
     MultiByteToWideChar(CP_UTF8, 0, text.data(), size, wide.data(), static_cast<int>(wide.size()));
     return wide;
+}
+
+// What screen readers say for the display after a press: its text. (The words a listener needs
+// for an empty display or a lone decimal point are to be the Qt window's too, from the layout
+// library; until then the text as shown, and the control's own name when it is empty.)
+std::wstring spokenDisplay(std::string_view text) {
+    return text.empty() ? widen(ui::kDisplayAccessibleName) : widen(text);
 }
 
 int toPixels(int twips, UINT dpi) { return MulDiv(twips, static_cast<int>(dpi), kTwipsPerInch); }
@@ -213,6 +221,7 @@ void mainFrm::buildControls() {
     SetWindowSubclass(txtRes_, &mainFrm::displayProc, kDisplaySubclass,
                       reinterpret_cast<DWORD_PTR>(this));
     giveSpokenName(txtRes_, widen(ui::kDisplayAccessibleName));
+    liveRegion_.attach(txtRes_);
 
     // The buttons in their focus order: a dialog's Tab order is the order of its child windows.
     std::array<const ui::ButtonLayout*, kButtonCount> byFocus{};
@@ -286,9 +295,13 @@ void mainFrm::setIcons() {
     }
 }
 
+// After each press the display is news for screen readers: its name becomes what it now says,
+// and then it tells them so, as a polite live region; the focus stays on the button.
 void mainFrm::press(Button button) {
     calculator_.click(button);
     showDisplayText();
+    setSpokenName(txtRes_, spokenDisplay(calculator_.displayText().str()));
+    liveRegion_.changed();
 }
 
 void mainFrm::showDisplayText() {

@@ -6,6 +6,7 @@
 
 #include "buttons.hpp"
 #include "calculator.hpp"
+#include "live_region.hpp"
 
 namespace quorvane::win32 {
 
@@ -57,6 +58,7 @@ private:
     std::array<HWND, kButtonCount> buttons_{}; // by Button
     HFONT displayFont_ = nullptr;
     HFONT buttonFont_ = nullptr;
+    LiveRegion liveRegion_;
     Calculator calculator_;
 };
 

@@ -9,6 +9,8 @@ namespace quorvane::win32 {
 namespace {
 
 constexpr UINT_PTR kSpokenNameSubclass = 2; // the display's paint subclass is 1
+// The name is also the control's window property, for setSpokenName.
+constexpr const wchar_t* kSpokenNameProperty = L"quorvane.spokenName";
 
 // A screen reader asks a window for its object (WM_GETOBJECT) and reads the name from it. The
 // object Windows makes for a standard control takes the name from the caption, and the ways of
@@ -99,7 +101,14 @@ public:
     HRESULT STDMETHODCALLTYPE get_accChildCount(LONG* count) override {
         return inner_->get_accChildCount(count);
     }
+    // The control itself is this object, not Windows' own: AccessibleObjectFromEvent asks for
+    // it so, and would otherwise hand a screen reader the object with the caption as its name.
     HRESULT STDMETHODCALLTYPE get_accChild(VARIANT child, IDispatch** object) override {
+        if (child.vt == VT_I4 && child.lVal == CHILDID_SELF && object != nullptr) {
+            *object = static_cast<IAccessible*>(this);
+            AddRef();
+            return S_OK;
+        }
         return inner_->get_accChild(child, object);
     }
     HRESULT STDMETHODCALLTYPE get_accValue(VARIANT child, BSTR* value) override {
@@ -179,6 +188,7 @@ LRESULT CALLBACK spokenNameProc(HWND control, UINT message, WPARAM wParam, LPARA
         }
     } else if (message == WM_NCDESTROY) {
         RemoveWindowSubclass(control, &spokenNameProc, kSpokenNameSubclass);
+        RemovePropW(control, kSpokenNameProperty);
         delete name;
     }
     return DefSubclassProc(control, message, wParam, lParam);
@@ -186,12 +196,20 @@ LRESULT CALLBACK spokenNameProc(HWND control, UINT message, WPARAM wParam, LPARA
 
 } // namespace
 
+void setSpokenName(HWND control, std::wstring name) {
+    if (auto* held = static_cast<std::wstring*>(GetPropW(control, kSpokenNameProperty))) {
+        *held = std::move(name);
+    }
+}
+
 void giveSpokenName(HWND control, std::wstring name) {
     auto* owned = new std::wstring(std::move(name));
     if (SetWindowSubclass(control, &spokenNameProc, kSpokenNameSubclass,
                           reinterpret_cast<DWORD_PTR>(owned)) == FALSE) {
         delete owned;
+        return;
     }
+    SetPropW(control, kSpokenNameProperty, owned);
 }
 
 } // namespace quorvane::win32
