@@ -8,6 +8,9 @@
 //                          name through IDispatch::Invoke; then the name and role of Windows'
 //                          own object for the control
 //   window-probe file EXE  the icon images and the version record of a program file
+//   window-probe clipboard the clipboard's Unicode text, or "none" when it holds none
+//   window-probe set-clipboard TEXT  puts TEXT on the clipboard
+//   window-probe menu      "open" while a popup menu is shown, else "none"
 //
 // Exit status 1 when the window or the file is not there.
 
@@ -255,6 +258,34 @@ int printFile(const wchar_t* path) {
     return 0;
 }
 
+int printClipboard() {
+    if (OpenClipboard(nullptr) == FALSE) {
+        return 1;
+    }
+    HANDLE data = GetClipboardData(CF_UNICODETEXT);
+    const auto* text = data != nullptr ? static_cast<const wchar_t*>(GlobalLock(data)) : nullptr;
+    std::printf("%s\n", text != nullptr ? ("text\t" + narrow(text)).c_str() : "none");
+    if (text != nullptr) {
+        GlobalUnlock(data);
+    }
+    CloseClipboard();
+    return 0;
+}
+
+int setClipboard(std::wstring_view text) {
+    if (OpenClipboard(nullptr) == FALSE) {
+        return 1;
+    }
+    EmptyClipboard();
+    const std::size_t bytes = (text.size() + 1) * sizeof(wchar_t);
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, bytes);
+    std::memcpy(GlobalLock(memory), text.data(), text.size() * sizeof(wchar_t));
+    GlobalUnlock(memory);
+    const bool set = SetClipboardData(CF_UNICODETEXT, memory) != nullptr;
+    CloseClipboard();
+    return set ? 0 : 1;
+}
+
 // Per-monitor aware, as the program is, so that every rectangle and dpi read here is in the
 // screen's own pixels: Windows, and Wine from version 9 on, scale them back to 96 dpi for a
 // program that says nothing. Loaded by name, as the call is not there before Windows 10 1703.
@@ -275,6 +306,17 @@ int wmain(int argc, wchar_t** argv) {
     const std::wstring_view command = argc > 1 ? argv[1] : L"";
     if (command == L"file" && argc > 2) {
         return printFile(argv[2]);
+    }
+    if (command == L"clipboard") {
+        return printClipboard();
+    }
+    if (command == L"set-clipboard" && argc > 2) {
+        return setClipboard(argv[2]);
+    }
+    if (command == L"menu") {
+        HWND menu = FindWindowW(L"#32768", nullptr);
+        std::printf("%s\n", menu != nullptr && IsWindowVisible(menu) ? "open" : "none");
+        return 0;
     }
     HWND dialog = findWindow();
     if (dialog == nullptr) {

@@ -9,7 +9,8 @@ window: the window as Windows sees it, read by the probe helper from inside Wind
         for each control); what Wine tells the X server
         (no task-bar entry, no resizing or maximising, the icon); then real input from outside
         with xdotool: the keyboard (Tab, Shift+Tab, Enter, Space, Escape, typed keys), the
-        default push button following the focus, what a WinEvent hook hears after each click
+        default push button following the focus, Copy (Ctrl+C, the display's menu) read back
+        from the clipboard, what a WinEvent hook hears after each click
         (quorvane-event-hook: the display's live-region changes), a table of click sequences
         with the display read back after each press, the display's contrast on
         a screenshot, and closing with Alt+F4, which ends the program with status 0; then the
@@ -385,6 +386,55 @@ def check_live_region(session):
         harness.stop(hook)
 
 
+def check_copy(session):
+    """Ctrl+C and the display's menu (Shift+F10 and the menu key on a focused button, a right
+    click on the display) put the display's text on the clipboard, read back from inside Wine; an
+    empty display leaves the clipboard as it was; the focus stays and nothing is pressed."""
+    def clipboard():
+        return session.probe("clipboard").rstrip("\n")
+
+    def menu_open(open_):
+        wait_for(lambda: session.probe("menu").strip() == ("open" if open_ else "none"),
+                 "the display's menu to " + ("open" if open_ else "close"))
+
+    session.probe("set-clipboard", "kept")
+    session.click("cmdCac")
+    session.shows("", "C/AC before copying")
+    session.key("ctrl+c", "Tab")  # the Tab shows that Ctrl+C was handled
+    wait_for(lambda: session.focus() == BUTTON_IDS["cmdDivide"], "Tab after Ctrl+C")
+    check(clipboard() == "text\tkept", f"Ctrl+C on an empty display: clipboard {clipboard()!r}")
+    session.key("Menu")
+    menu_open(True)
+    session.key("c", "Escape")  # the greyed Copy does nothing
+    menu_open(False)
+    check(clipboard() == "text\tkept", f"the empty display's menu: clipboard {clipboard()!r}")
+
+    for caption, shown in (("2", "2"), ("+", "2"), ("3", "3"), ("=", "5")):
+        session.click(BY_CAPTION[caption])
+        session.shows(shown, f"2 + 3 = before copying: after {caption}")
+    session.key("ctrl+c")
+    wait_for(lambda: clipboard() == "text\t5", "Ctrl+C to copy 5")
+    for keys in (("shift+F10",), ("Menu",)):
+        session.probe("set-clipboard", "other")
+        session.key(*keys)
+        menu_open(True)
+        session.key("c")  # Copy, by its access key
+        menu_open(False)
+        wait_for(lambda: clipboard() == "text\t5", f"Copy from the menu of {keys[0]}")
+    session.probe("set-clipboard", "other")
+    display = session.window["controls"][0]["rect"]
+    x0, y0 = (int(v) for v in session.window["client"][:2])
+    harness.x_tool(session.display, "xdotool", "mousemove", str(x0 + display[0] + display[2] // 2),
+                   str(y0 + display[1] + display[3] // 2), "click", "3")
+    menu_open(True)
+    session.key("Escape")
+    menu_open(False)
+    check(clipboard() == "text\tother", f"a menu closed by Escape copied: {clipboard()!r}")
+    check(session.focus() == BUTTON_IDS["cmdEqual"], f"copying moved the focus to {session.focus()}")
+    check(session.text() == "5", f"copying changed the display to {session.text()!r}")
+    check(session.process.poll() is None, "Escape in the menu closed the window")
+
+
 def check_contrast(session, shot):
     """The display's text against its background, on a screenshot after the click sequences."""
     left, top, width, height = session.window["controls"][0]["rect"]
@@ -463,6 +513,7 @@ def window_checks(args):
             check_keyboard(session)
             check_default_button(session)
             check_live_region(session)
+            check_copy(session)
             check_clicks(session)
             ratio = check_contrast(session, os.path.join(args.work, "quorvane-wine.png"))
             print(f"display contrast {ratio:.1f}:1")

@@ -1,8 +1,10 @@
 #include "main_window.hpp"
 
 #include <commctrl.h>
+#include <windowsx.h>
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 #include <string>
 #include <string_view>
@@ -139,6 +141,30 @@ bool mainFrm::handleDialogMessage(MSG& message) const noexcept {
     if (dialog_ == nullptr) {
         return false;
     }
+    // Copy and the display's menu are the window's own keys, whichever button has the focus.
+    // Their key-up goes too: the menu key's and F10's would open a menu of Windows' own.
+    const bool down = message.message == WM_KEYDOWN || message.message == WM_SYSKEYDOWN;
+    const bool up = message.message == WM_KEYUP || message.message == WM_SYSKEYUP;
+    const bool control = GetKeyState(VK_CONTROL) < 0;
+    const bool shift = GetKeyState(VK_SHIFT) < 0;
+    if ((down || up) && message.hwnd != nullptr &&
+        (message.hwnd == dialog_ || GetParent(message.hwnd) == dialog_)) {
+        const WPARAM key = message.wParam;
+        if (control && (key == 'C' || key == VK_INSERT)) {
+            if (down) {
+                copyDisplay();
+            }
+            return true;
+        }
+        if (key == VK_APPS || (shift && key == VK_F10)) {
+            if (down) {
+                RECT shown{};
+                GetWindowRect(txtRes_, &shown);
+                openDisplayMenu({shown.right, shown.bottom}, TPM_RIGHTALIGN);
+            }
+            return true;
+        }
+    }
     // Enter presses the focused button, however it got the focus; the dialog manager would
     // press the button it last moved the focus to, which is not the one last clicked.
     if (message.message == WM_KEYDOWN && message.wParam == VK_RETURN) {
@@ -201,6 +227,19 @@ INT_PTR mainFrm::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         const auto* suggested = reinterpret_cast<const RECT*>(lParam);
         SetWindowPos(dialog_, nullptr, suggested->left, suggested->top, 0, 0,
                      SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOSIZE);
+        return TRUE;
+    }
+    case WM_CONTEXTMENU: {
+        // The display is disabled, so a click on it comes to the dialog. A menu asked for from
+        // the keyboard (at -1, -1) opens under the display too.
+        const POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+        RECT shown{};
+        GetWindowRect(txtRes_, &shown);
+        if (at.x == -1 && at.y == -1) {
+            openDisplayMenu({shown.right, shown.bottom}, TPM_RIGHTALIGN);
+        } else if (PtInRect(&shown, at) != FALSE) {
+            openDisplayMenu(at, TPM_LEFTALIGN);
+        }
         return TRUE;
     }
     case WM_SYSCOLORCHANGE:
@@ -307,6 +346,43 @@ void mainFrm::press(Button button) {
 void mainFrm::showDisplayText() {
     SetWindowTextW(txtRes_, widen(calculator_.displayText().str()).c_str());
     InvalidateRect(txtRes_, nullptr, TRUE);
+}
+
+// The display's text on the clipboard, as Unicode text. An empty display has nothing to give, so
+// the clipboard keeps what it had. Nothing is pressed and the focus stays where it is.
+void mainFrm::copyDisplay() const {
+    const std::wstring text = widen(calculator_.displayText().str());
+    if (text.empty() || OpenClipboard(dialog_) == FALSE) {
+        return;
+    }
+    EmptyClipboard();
+    const std::size_t bytes = (text.size() + 1) * sizeof(wchar_t);
+    if (HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes)) {
+        std::memcpy(GlobalLock(memory), text.c_str(), bytes);
+        GlobalUnlock(memory);
+        // Once set, the memory is the clipboard's.
+        if (SetClipboardData(CF_UNICODETEXT, memory) == nullptr) {
+            GlobalFree(memory);
+        }
+    }
+    CloseClipboard();
+}
+
+// The display's context menu, with its one item, greyed while there is nothing to copy.
+void mainFrm::openDisplayMenu(POINT at, UINT align) const {
+    constexpr UINT kCopy = 1;
+    HMENU menu = CreatePopupMenu();
+    if (menu == nullptr) {
+        return;
+    }
+    const UINT state = calculator_.displayText().str().empty() ? MF_GRAYED : MF_ENABLED;
+    AppendMenuW(menu, MF_STRING | state, kCopy, L"&Copy\tCtrl+C");
+    const BOOL chosen = TrackPopupMenuEx(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | align, at.x, at.y,
+                                         dialog_, nullptr);
+    DestroyMenu(menu);
+    if (chosen == static_cast<BOOL>(kCopy)) {
+        copyDisplay();
+    }
 }
 
 // The display keeps the disabled edit control's behaviour (no focus, no typing, no selection,

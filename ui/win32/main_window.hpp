@@ -50,6 +50,8 @@ private:
     void showDisplayText();
     void paintDisplay() const;
     void markDefault(HWND focused);
+    void copyDisplay() const;
+    void openDisplayMenu(POINT at, UINT align) const;
 
     HINSTANCE instance_ = nullptr;
     HWND owner_ = nullptr;
