@@ -7,7 +7,8 @@
 //   window-probe names     each control as screen readers see it (MSAA): id, name, role, the
 //                          name through IDispatch::Invoke; then the name and role of Windows'
 //                          own object for the control
-//   window-probe file EXE  the icon images and the version record of a program file
+//   window-probe file EXE  the icon images, the manifest and the version record of a program
+//                          file
 //   window-probe clipboard the clipboard's Unicode text, or "none" when it holds none
 //   window-probe set-clipboard TEXT  puts TEXT on the clipboard
 //   window-probe menu      "open" while a popup menu is shown, else "none"
@@ -226,6 +227,15 @@ int printFile(const wchar_t* path) {
                 DestroyIcon(icon);
             }
         }
+    }
+    // The manifest Windows reads before the program runs, on one line.
+    if (HRSRC manifest = FindResourceW(file, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24))) {
+        const auto* text = static_cast<const char*>(LockResource(LoadResource(file, manifest)));
+        std::string line(text, SizeofResource(file, manifest));
+        for (char& c : line) {
+            c = c == '\n' || c == '\r' || c == '\t' ? ' ' : c;
+        }
+        std::printf("manifest\t%s\n", line.c_str());
     }
     FreeLibrary(file);
 

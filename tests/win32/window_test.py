@@ -27,6 +27,7 @@ import subprocess
 import sys
 import threading
 import time
+from xml.etree import ElementTree
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 
@@ -528,6 +529,29 @@ def window_checks(args):
             end_wineserver(args)
 
 
+ASM_V1, ASM_V3 = "{urn:schemas-microsoft-com:asm.v1}", "{urn:schemas-microsoft-com:asm.v3}"
+COMPATIBILITY = "{urn:schemas-microsoft-com:compatibility.v1}"
+WINDOWS_10_AND_11 = "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"
+
+
+def check_manifest(text):
+    """The manifest: Common Controls 6 (visual styles), per-monitor v2 dpi awareness, and
+    Windows 10 and 11 among the supported systems."""
+    check(text is not None, "the program file has no manifest")
+    root = ElementTree.fromstring(text.strip())
+    controls = [a.attrib for a in root.iter(ASM_V1 + "assemblyIdentity")
+                if a.get("name") == "Microsoft.Windows.Common-Controls"]
+    check([c.get("version") for c in controls] == ["6.0.0.0"], f"common controls {controls}")
+    systems = {s.get("Id") for s in root.iter(COMPATIBILITY + "supportedOS")}
+    check(WINDOWS_10_AND_11 in systems, f"supported systems {sorted(systems)}")
+    awareness = [e.text for e in root.iter() if e.tag.endswith("}dpiAwareness")]
+    check(len(awareness) == 1 and awareness[0].split(",")[0].strip() == "PerMonitorV2",
+          f"dpi awareness {awareness}")
+    check(any(e.text == "true/pm" for e in root.iter() if e.tag.endswith("}dpiAware")),
+          "no per-monitor dpiAware for Windows before 10 1703")
+    check(root.find(f"{ASM_V3}trustInfo") is not None, "no requested execution level")
+
+
 def file_checks(args):
     env = {k: v for k, v in os.environ.items() if k != "DISPLAY"}
     out = subprocess.run([args.wine, args.probe, "file", args.program], env=env,
@@ -539,6 +563,7 @@ def file_checks(args):
     check(icons == want, f"icon images {icons}, expected {want}")
     values = {f[0] if f[0] != "string" else f[1]: f[-1] for f in lines}
     check(values.get("icon-groups") == "1", f"icon groups: {values.get('icon-groups')}")
+    check_manifest(values.get("manifest"))
     for key, want_value in (("file-version", "2.0.0.0"), ("product-version", "2.0.0.0"),
                             ("FileVersion", "2.00"), ("ProductVersion", "2.00"),
                             ("OriginalFilename", "quorvane.exe")):

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "control_ids.hpp"
+#include "dpi.hpp"
 #include "live_region.hpp"
 #include "spoken_name.hpp"
 #include "window_layout.hpp"
@@ -88,8 +89,7 @@ HFONT dialogFont(std::string_view family, int hundredthsOfPoints, LONG weight, U
     }
     DeleteObject(created);
     NONCLIENTMETRICSW metrics{};
-    metrics.cbSize = sizeof metrics;
-    SystemParametersInfoForDpi(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0, dpi);
+    nonClientMetrics(metrics, dpi);
     std::copy(std::begin(metrics.lfMessageFont.lfFaceName),
               std::end(metrics.lfMessageFont.lfFaceName), std::begin(font.lfFaceName));
     font.lfCharSet = metrics.lfMessageFont.lfCharSet;
@@ -282,7 +282,7 @@ void mainFrm::buildControls() {
     }
     SendMessageW(dialog_, DM_SETDEFID, static_cast<WPARAM>(buttonId(Button::cmdEqual)), 0);
 
-    const UINT dpi = GetDpiForWindow(dialog_);
+    const UINT dpi = windowDpi(dialog_);
     makeFonts(dpi);
     placeControls(dpi);
     setIcons();
@@ -292,7 +292,7 @@ void mainFrm::buildControls() {
 void mainFrm::placeControls(UINT dpi) {
     RECT frame =
         pixelRect({ui::kClientLeft, ui::kClientTop, ui::kClientWidth, ui::kClientHeight}, dpi);
-    AdjustWindowRectExForDpi(&frame, kWindowStyle, FALSE, kWindowExStyle, dpi);
+    frameAround(frame, kWindowStyle, kWindowExStyle, dpi);
     SetWindowPos(dialog_, nullptr, frame.left, frame.top, frame.right - frame.left,
                  frame.bottom - frame.top, SWP_NOZORDER | SWP_NOACTIVATE);
 
