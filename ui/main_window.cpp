@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -21,6 +22,7 @@
 #include "frame_hints.hpp"
 #include "result_notice.hpp"
 #include "window_layout.hpp"
+#include "window_rules.hpp"
 
 // The icons are compiled into this static library; its resources are registered by hand because
 // nothing else refers to them and the linker would drop them. Q_INIT_RESOURCE cannot be used
@@ -131,7 +133,7 @@ void mainFrm::changeEvent(QEvent* event) {
 }
 
 void mainFrm::buildButtons() {
-    std::array<QPushButton*, kButtonCount + 1> byFocus{}; // index = focus place, 0 unused
+    std::array<QPushButton*, kButtonCount> byButton{};
     std::array<QPushButton*, kButtonCount> all{};
     std::size_t made = 0;
     for (const ButtonLayout& layout : buttonLayout()) {
@@ -144,9 +146,9 @@ void mainFrm::buildButtons() {
         button->setAutoDefault(true);
         const Button pressed = layout.button;
         connect(button, &QPushButton::clicked, this, [this, pressed] { press(pressed); });
-        byFocus[static_cast<std::size_t>(layout.focus)] = button;
+        byButton[static_cast<std::size_t>(layout.button)] = button;
         all[made++] = button;
-        if (layout.button == Button::cmdEqual) {
+        if (layout.button == kDefaultButton) {
             button->setDefault(true);
         }
     }
@@ -157,11 +159,12 @@ void mainFrm::buildButtons() {
 
     // The display comes first in the focus order; being disabled, it is always passed over.
     QWidget* previous = txtRes_;
-    for (std::size_t place = 1; place < byFocus.size(); ++place) {
-        setTabOrder(previous, byFocus[place]);
-        previous = byFocus[place];
+    for (Button inOrder : focusOrder()) {
+        QPushButton* next = byButton[static_cast<std::size_t>(inOrder)];
+        setTabOrder(previous, next);
+        previous = next;
     }
-    byFocus[1]->setFocus(Qt::OtherFocusReason);
+    byButton[static_cast<std::size_t>(focusOrder()[0])]->setFocus(Qt::OtherFocusReason);
 }
 
 void mainFrm::showDisplay() {
@@ -179,19 +182,33 @@ void mainFrm::press(Button button) {
 // What the display shows, as text on the clipboard; the calculator is not asked anything.
 void mainFrm::copyDisplay() const { QGuiApplication::clipboard()->setText(txtRes_->text()); }
 
-// There is no cancel button: Escape leaves the window open. The platform's copy key copies the
-// display, whichever button has the focus. Every other key goes to the dialog.
+// Escape and the platform's copy key do what the window's rules say (window_rules.hpp): Escape
+// nothing, as there is no cancel button; the copy key copies the display, whichever button has
+// the focus. Every other key goes to the dialog, which moves the focus and presses buttons by the
+// same rules.
 void mainFrm::keyPressEvent(QKeyEvent* event) {
-    if (event->matches(QKeySequence::Cancel)) {
-        event->accept();
+    const std::optional<Key> key = event->matches(QKeySequence::Cancel) ? Key::Escape
+                                   : event->matches(QKeySequence::Copy) ? Key::Copy
+                                                                        : std::optional<Key>();
+    if (!key.has_value()) {
+        QDialog::keyPressEvent(event);
         return;
     }
-    if (event->matches(QKeySequence::Copy)) {
+    switch (actionFor(*key)) {
+    case KeyAction::CopyDisplay:
         copyDisplay();
         event->accept();
         return;
+    case KeyAction::Nothing:
+        event->accept();
+        return;
+    case KeyAction::PressFocused:
+    case KeyAction::FocusNext:
+    case KeyAction::FocusPrevious:
+    case KeyAction::OpenDisplayMenu:
+        QDialog::keyPressEvent(event);
+        return;
     }
-    QDialog::keyPressEvent(event);
 }
 
 // A disabled display passes its context-menu requests on to the window; on the display they open

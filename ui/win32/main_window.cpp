@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "live_region.hpp"
 #include "spoken_name.hpp"
 #include "window_layout.hpp"
+#include "window_rules.hpp"
 
 namespace quorvane::win32 {
 namespace {
@@ -25,8 +27,7 @@ constexpr DWORD kWindowStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU;
 constexpr DWORD kWindowExStyle = 0;
 constexpr UINT_PTR kDisplaySubclass = 1;
 constexpr UINT_PTR kFocusSubclass = 3; // the spoken names' subclass is 2
-constexpr int kTwipsPerInch = 1440;
-constexpr int kIconResource = 1; // the first icon group of the program file
+constexpr int kIconResource = 1;       // the first icon group of the program file
 
 std::wstring widen(std::string_view text) {
     if (text.empty()) {
@@ -47,7 +48,32 @@ std::wstring spokenDisplay(std::string_view text) {
     return text.empty() ? widen(ui::kDisplayAccessibleName) : widen(text);
 }
 
-int toPixels(int twips, UINT dpi) { return MulDiv(twips, static_cast<int>(dpi), kTwipsPerInch); }
+// A key as Windows reports it, by the window's rules (window_rules.hpp); none for a key that
+// types a character or has no rule.
+std::optional<ui::Key> keyOf(WPARAM key) {
+    const bool control = GetKeyState(VK_CONTROL) < 0;
+    const bool shift = GetKeyState(VK_SHIFT) < 0;
+    if (control && (key == 'C' || key == VK_INSERT)) {
+        return ui::Key::Copy;
+    }
+    if (key == VK_APPS || (shift && key == VK_F10)) {
+        return ui::Key::ContextMenu;
+    }
+    switch (key) {
+    case VK_TAB:
+        return shift ? ui::Key::ShiftTab : ui::Key::Tab;
+    case VK_RETURN:
+        return ui::Key::Enter;
+    case VK_SPACE:
+        return ui::Key::Space;
+    case VK_ESCAPE:
+        return ui::Key::Escape;
+    default:
+        return std::nullopt;
+    }
+}
+
+int toPixels(int twips, UINT dpi) { return ui::twipsToPixels(twips, static_cast<int>(dpi)); }
 
 // An in-memory dialog template with no items: the caption and the frame. The controls are
 // created in pixels from the layout table, so the template's dialog units play no part.
@@ -141,39 +167,47 @@ bool mainFrm::handleDialogMessage(MSG& message) const noexcept {
     if (dialog_ == nullptr) {
         return false;
     }
-    // Copy and the display's menu are the window's own keys, whichever button has the focus.
-    // Their key-up goes too: the menu key's and F10's would open a menu of Windows' own.
     const bool down = message.message == WM_KEYDOWN || message.message == WM_SYSKEYDOWN;
     const bool up = message.message == WM_KEYUP || message.message == WM_SYSKEYUP;
-    const bool control = GetKeyState(VK_CONTROL) < 0;
-    const bool shift = GetKeyState(VK_SHIFT) < 0;
-    if ((down || up) && message.hwnd != nullptr &&
-        (message.hwnd == dialog_ || GetParent(message.hwnd) == dialog_)) {
-        const WPARAM key = message.wParam;
-        if (control && (key == 'C' || key == VK_INSERT)) {
+    const bool ours =
+        message.hwnd != nullptr && (message.hwnd == dialog_ || GetParent(message.hwnd) == dialog_);
+    const std::optional<ui::Key> key = (down || up) && ours ? keyOf(message.wParam) : std::nullopt;
+    if (key.has_value()) {
+        switch (ui::actionFor(*key)) {
+        // The window's own keys, whichever button has the focus. Their key-up is taken too:
+        // the menu key's and F10's would open a menu of Windows' own.
+        case ui::KeyAction::CopyDisplay:
             if (down) {
                 copyDisplay();
             }
             return true;
-        }
-        if (key == VK_APPS || (shift && key == VK_F10)) {
+        case ui::KeyAction::OpenDisplayMenu:
             if (down) {
                 RECT shown{};
                 GetWindowRect(txtRes_, &shown);
                 openDisplayMenu({shown.right, shown.bottom}, TPM_RIGHTALIGN);
             }
             return true;
-        }
-    }
-    // Enter presses the focused button, however it got the focus; the dialog manager would
-    // press the button it last moved the focus to, which is not the one last clicked.
-    if (message.message == WM_KEYDOWN && message.wParam == VK_RETURN) {
-        HWND focus = GetFocus();
-        const int id = GetDlgCtrlID(focus);
-        if (GetParent(focus) == dialog_ && id != kDisplayId) {
-            SendMessageW(dialog_, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
-                         reinterpret_cast<LPARAM>(focus));
-            return true;
+        // Enter presses the focused button, however it got the focus; the dialog manager would
+        // press the button it last moved the focus to, which is not the one last clicked. Space
+        // is the button's own: it presses itself as the key is released.
+        case ui::KeyAction::PressFocused:
+            if (*key == ui::Key::Enter && message.message == WM_KEYDOWN) {
+                HWND focus = GetFocus();
+                const int id = GetDlgCtrlID(focus);
+                if (GetParent(focus) == dialog_ && id != kDisplayId) {
+                    SendMessageW(dialog_, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+                                 reinterpret_cast<LPARAM>(focus));
+                    return true;
+                }
+            }
+            break;
+        // The dialog manager moves the focus through the Tab order; Escape's IDCANCEL is
+        // ignored in handle(), and the buttons take no typing.
+        case ui::KeyAction::FocusNext:
+        case ui::KeyAction::FocusPrevious:
+        case ui::KeyAction::Nothing:
+            break;
         }
     }
     return IsDialogMessageW(dialog_, &message) != FALSE;
@@ -263,13 +297,14 @@ void mainFrm::buildControls() {
     liveRegion_.attach(txtRes_);
 
     // The buttons in their focus order: a dialog's Tab order is the order of its child windows.
-    std::array<const ui::ButtonLayout*, kButtonCount> byFocus{};
+    std::array<const ui::ButtonLayout*, kButtonCount> byButton{};
     for (const ui::ButtonLayout& layout : ui::buttonLayout()) {
-        byFocus[static_cast<std::size_t>(layout.focus - 1)] = &layout;
+        byButton[static_cast<std::size_t>(layout.button)] = &layout;
     }
-    for (const ui::ButtonLayout* layout : byFocus) {
+    for (Button inOrder : ui::focusOrder()) {
+        const ui::ButtonLayout* layout = byButton[static_cast<std::size_t>(inOrder)];
         const ButtonInfo& info = buttonInfo(layout->button);
-        const bool isDefault = layout->button == Button::cmdEqual;
+        const bool isDefault = layout->button == ui::kDefaultButton;
         HWND button = CreateWindowExW(
             0, L"BUTTON", widen(info.caption).c_str(),
             WS_CHILD | WS_VISIBLE | WS_TABSTOP | (isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON), 0,
@@ -280,7 +315,7 @@ void mainFrm::buildControls() {
                           reinterpret_cast<DWORD_PTR>(this));
         buttons_[static_cast<std::size_t>(layout->button)] = button;
     }
-    SendMessageW(dialog_, DM_SETDEFID, static_cast<WPARAM>(buttonId(Button::cmdEqual)), 0);
+    SendMessageW(dialog_, DM_SETDEFID, static_cast<WPARAM>(buttonId(ui::kDefaultButton)), 0);
 
     const UINT dpi = windowDpi(dialog_);
     makeFonts(dpi);
@@ -421,11 +456,14 @@ LRESULT CALLBACK mainFrm::buttonProc(HWND button, UINT message, WPARAM wParam, L
 }
 
 // The focused button is drawn and styled as the default one, and only it; with the focus on no
-// button the dialog's own default, cmdEqual, is. The dialog's default id stays cmdEqual
-// throughout, as the dialog manager keeps it while the focus moves.
+// button the dialog's own default, cmdEqual, is (ui::defaultButton). The dialog's default id
+// stays cmdEqual throughout, as the dialog manager keeps it while the focus moves.
 void mainFrm::markDefault(HWND focused) {
-    const bool onButton = std::find(buttons_.begin(), buttons_.end(), focused) != buttons_.end();
-    HWND marked = onButton ? focused : buttons_[static_cast<std::size_t>(Button::cmdEqual)];
+    const auto at = std::find(buttons_.begin(), buttons_.end(), focused);
+    const std::optional<Button> onButton =
+        at != buttons_.end() ? std::optional(static_cast<Button>(at - buttons_.begin()))
+                             : std::nullopt;
+    HWND marked = buttons_[static_cast<std::size_t>(ui::defaultButton(onButton))];
     for (HWND button : buttons_) {
         const LONG_PTR kind = GetWindowLongPtrW(button, GWL_STYLE) & BS_TYPEMASK;
         const LONG_PTR wanted = button == marked ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
