@@ -578,7 +578,8 @@ def main():
         parser.add_argument(option, required=True)
     parser.add_argument("what", choices=("window", "file"))
     args = parser.parse_args()
-    harness.watchdog(110)
+    # About 50 s alone under Wine 8 or 10; the rest is for a machine busy with other work.
+    harness.watchdog(170)
     started = time.monotonic()
     try:
         (window_checks if args.what == "window" else file_checks)(args)
