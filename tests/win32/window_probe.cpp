@@ -6,7 +6,7 @@
 //   window-probe focus     the dialog-item id of the control with the keyboard focus
 //   window-probe names     each control as screen readers see it (MSAA): id, name, role, the
 //                          name through IDispatch::Invoke; then the name and role of Windows'
-//                          own object for the control
+//                          own object for the control; then the state bits of the first
 //   window-probe file EXE  the icon images, the manifest and the version record of a program
 //                          file
 //   window-probe clipboard the clipboard's Unicode text, or "none" when it holds none
@@ -109,6 +109,7 @@ struct Spoken {
     std::string name = "-";
     long role = -1;
     std::string lateBoundName = "-";
+    long state = -1;
 };
 
 Spoken ask(IAccessible* object) {
@@ -126,6 +127,11 @@ Spoken ask(IAccessible* object) {
         spoken.role = role.lVal;
     }
     VariantClear(&role);
+    VARIANT state{};
+    if (object->get_accState(self, &state) == S_OK && state.vt == VT_I4) {
+        spoken.state = state.lVal;
+    }
+    VariantClear(&state);
     DISPPARAMS noArguments{};
     VARIANT invoked{};
     if (object->Invoke(DISPID_ACC_NAME, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYGET,
@@ -164,8 +170,9 @@ int printNames(HWND dialog) {
         }
         const Spoken spoken = ask(object);
         const Spoken plain = ask(standard);
-        std::printf("name\t%d\t%s\t%ld\t%s\t%s\t%ld\n", GetDlgCtrlID(child), spoken.name.c_str(),
-                    spoken.role, spoken.lateBoundName.c_str(), plain.name.c_str(), plain.role);
+        std::printf("name\t%d\t%s\t%ld\t%s\t%s\t%ld\t0x%08lx\n", GetDlgCtrlID(child),
+                    spoken.name.c_str(), spoken.role, spoken.lateBoundName.c_str(),
+                    plain.name.c_str(), plain.role, static_cast<unsigned long>(spoken.state));
         standard->Release();
         object->Release();
     }

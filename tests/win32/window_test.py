@@ -106,6 +106,7 @@ WS_DISABLED, WS_TABSTOP, WS_VISIBLE = 0x08000000, 0x00010000, 0x10000000
 WS_EX_APPWINDOW, WS_EX_TOOLWINDOW, WS_EX_CLIENTEDGE = 0x00040000, 0x00000080, 0x00000200
 ES_RIGHT, ES_MULTILINE = 0x0002, 0x0004
 BS_TYPEMASK, BS_PUSHBUTTON, BS_DEFPUSHBUTTON = 0x0F, 0x0, 0x1
+STATE_SYSTEM_DEFAULT = 0x100
 
 
 def pixels(twips, dpi=96):
@@ -267,8 +268,8 @@ def check_spoken_names(session):
     ids = [c["id"] for c in session.window["controls"]]
     check([int(f[1]) for f in spoken] == ids, f"the probe read objects of {spoken}")
     for fields in spoken:
-        check(len(fields) == 7, f"no object for control {fields[1]}: {fields[2:]}")
-        control_id, name, role, late_bound, plain_name, plain_role = fields[1:]
+        check(len(fields) == 8, f"no object for control {fields[1]}: {fields[2:]}")
+        control_id, name, role, late_bound, plain_name, plain_role, _state = fields[1:]
         control = next((n for n, i in BUTTON_IDS.items() if i == int(control_id)), "txtRes")
         if control == "txtRes":
             want, caption = DISPLAY_SPOKEN_NAME, "-"
@@ -329,6 +330,11 @@ def check_default_button(session):
         check(marked == [want], f"after {action}: default-styled buttons {marked}, expected {want}")
         check(int(window["default"]) == BUTTON_IDS["cmdEqual"],
               f"after {action}: the dialog's default id {window['default']}")
+        # What screen readers are told: the state "default" on that button alone.
+        spoken = [line.split("\t") for line in session.probe("names").splitlines()]
+        said = [next(n for n, i in BUTTON_IDS.items() if i == int(f[1])) for f in spoken
+                if int(f[1]) != DISPLAY_ID and int(f[7], 16) & STATE_SYSTEM_DEFAULT]
+        check(said == [want], f"after {action}: screen readers hear {said} as the default")
 
 
 def check_clicks(session):

@@ -469,6 +469,8 @@ void mainFrm::markDefault(HWND focused) {
         const LONG_PTR wanted = button == marked ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
         if (kind != wanted) {
             SendMessageW(button, BM_SETSTYLE, static_cast<WPARAM>(wanted), TRUE);
+            // Screen readers are told, so that none names a stale default button.
+            NotifyWinEvent(EVENT_OBJECT_STATECHANGE, button, OBJID_CLIENT, CHILDID_SELF);
         }
     }
 }

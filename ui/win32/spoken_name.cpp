@@ -20,8 +20,8 @@ constexpr const wchar_t* kSpokenNameProperty = L"quorvane.spokenName";
 class NamedAccessible final : public IAccessible {
 public:
     // Takes over the caller's one reference to inner.
-    NamedAccessible(IAccessible* inner, std::wstring name)
-        : inner_(inner), name_(std::move(name)) {}
+    NamedAccessible(HWND control, IAccessible* inner, std::wstring name)
+        : control_(control), inner_(inner), name_(std::move(name)) {}
     NamedAccessible(const NamedAccessible&) = delete;
     NamedAccessible& operator=(const NamedAccessible&) = delete;
 
@@ -120,8 +120,15 @@ public:
     HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* role) override {
         return inner_->get_accRole(child, role);
     }
+    // A push button styled as the default one says so, as Windows' own object does for it (Wine's
+    // leaves it out).
     HRESULT STDMETHODCALLTYPE get_accState(VARIANT child, VARIANT* state) override {
-        return inner_->get_accState(child, state);
+        const HRESULT got = inner_->get_accState(child, state);
+        if (got == S_OK && state != nullptr && state->vt == VT_I4 && child.vt == VT_I4 &&
+            child.lVal == CHILDID_SELF && isDefaultPushButton()) {
+            state->lVal |= STATE_SYSTEM_DEFAULT;
+        }
+        return got;
     }
     HRESULT STDMETHODCALLTYPE get_accHelp(VARIANT child, BSTR* help) override {
         return inner_->get_accHelp(child, help);
@@ -167,7 +174,15 @@ public:
 private:
     ~NamedAccessible() { inner_->Release(); }
 
+    bool isDefaultPushButton() const {
+        wchar_t kind[8] = {};
+        GetClassNameW(control_, kind, 8);
+        return lstrcmpiW(kind, L"Button") == 0 &&
+               (GetWindowLongPtrW(control_, GWL_STYLE) & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
+    }
+
     LONG references_ = 1;
+    HWND control_;
     IAccessible* inner_;
     std::wstring name_;
 };
@@ -180,7 +195,7 @@ LRESULT CALLBACK spokenNameProc(HWND control, UINT message, WPARAM wParam, LPARA
         IAccessible* standard = nullptr;
         if (SUCCEEDED(CreateStdAccessibleObject(control, OBJID_CLIENT, __uuidof(IAccessible),
                                                 reinterpret_cast<void**>(&standard)))) {
-            auto* named = new NamedAccessible(standard, *name);
+            auto* named = new NamedAccessible(control, standard, *name);
             // LresultFromObject keeps a reference of its own for the caller.
             const LRESULT result = LresultFromObject(__uuidof(IAccessible), wParam, named);
             named->Release();
