@@ -1,16 +1,17 @@
 // Listens to the calculator's window as a screen reader does: an out-of-context WinEvent hook on
 // the program's process, for window_test.py. It prints "ready" once the hook is set, then one
-// tab-separated line per live-region change:
+// tab-separated line per event heard:
 //
-//   live  ID  NAME  VALUE  FOCUS
+//   KIND  ID  NAME  VALUE  STATE  FOCUS
 //
-// the dialog-item id of the control that raised it, its name and value as read from its object
-// just after the event (AccessibleObjectFromEvent, as Narrator and NVDA do), and the dialog-item id of the
+// "live" for a live-region change or "state" for a state change; the dialog-item id of the
+// control that raised it; its name, value and state bits as read from its object just after the
+// event (AccessibleObjectFromEvent, as Narrator and NVDA do); and the dialog-item id of the
 // control with the keyboard focus then.
 //
-//   event-hook COUNT SECONDS   ends after COUNT live-region changes or SECONDS seconds
+//   event-hook live|state COUNT SECONDS   ends after COUNT such events or SECONDS seconds
 //
-// Exit status 0 after COUNT changes, 1 when the window is not there, 3 when time ran out.
+// Exit status 0 after COUNT events, 1 when the window is not there, 3 when time ran out.
 
 #include <windows.h>
 
@@ -25,6 +26,8 @@ namespace {
 
 constexpr DWORD kLiveRegionChanged = 0x8019; // EVENT_OBJECT_LIVEREGIONCHANGED, Windows 8 on
 
+DWORD listened = kLiveRegionChanged;
+const char* kind = "live";
 int wanted = 0;
 int seen = 0;
 
@@ -65,7 +68,7 @@ constexpr UINT kHeard = WM_APP; // lParam: a Heard to read
 // readers too queue what they hear and read it a moment later.
 void CALLBACK onEvent(HWINEVENTHOOK, DWORD event, HWND window, LONG object, LONG child,
                       DWORD thread, DWORD) {
-    if (event == kLiveRegionChanged) {
+    if (event == listened) {
         PostThreadMessageW(GetCurrentThreadId(), kHeard, 0,
                            reinterpret_cast<LPARAM>(new Heard{window, object, child, thread}));
     }
@@ -74,6 +77,7 @@ void CALLBACK onEvent(HWINEVENTHOOK, DWORD event, HWND window, LONG object, LONG
 void read(const Heard& heard) {
     std::string name = "-";
     std::string value = "-";
+    long state = -1;
     IAccessible* accessible = nullptr;
     VARIANT which{};
     if (SUCCEEDED(AccessibleObjectFromEvent(heard.window, static_cast<DWORD>(heard.object),
@@ -81,6 +85,11 @@ void read(const Heard& heard) {
                                             &which))) {
         name = text([&](BSTR* got) { return accessible->get_accName(which, got); });
         value = text([&](BSTR* got) { return accessible->get_accValue(which, got); });
+        VARIANT bits{};
+        if (accessible->get_accState(which, &bits) == S_OK && bits.vt == VT_I4) {
+            state = bits.lVal;
+        }
+        VariantClear(&bits);
         accessible->Release();
         VariantClear(&which);
     }
@@ -89,27 +98,31 @@ void read(const Heard& heard) {
     const int focus = GetGUIThreadInfo(heard.thread, &info) != FALSE && info.hwndFocus != nullptr
                           ? GetDlgCtrlID(info.hwndFocus)
                           : 0;
-    std::printf("live\t%d\t%s\t%s\t%d\n", GetDlgCtrlID(heard.window), name.c_str(), value.c_str(),
-                focus);
+    std::printf("%s\t%d\t%s\t%s\t0x%08lx\t%d\n", kind, GetDlgCtrlID(heard.window), name.c_str(),
+                value.c_str(), static_cast<unsigned long>(state), focus);
     std::fflush(stdout);
 }
 
 } // namespace
 
 int wmain(int argc, wchar_t** argv) {
-    if (argc != 3) {
+    if (argc != 4 || (std::wcscmp(argv[1], L"live") != 0 && std::wcscmp(argv[1], L"state") != 0)) {
         return 2;
     }
-    wanted = static_cast<int>(std::wcstol(argv[1], nullptr, 10));
-    const UINT seconds = static_cast<UINT>(std::wcstol(argv[2], nullptr, 10));
+    if (std::wcscmp(argv[1], L"state") == 0) {
+        listened = EVENT_OBJECT_STATECHANGE;
+        kind = "state";
+    }
+    wanted = static_cast<int>(std::wcstol(argv[2], nullptr, 10));
+    const UINT seconds = static_cast<UINT>(std::wcstol(argv[3], nullptr, 10));
     HWND dialog = FindWindowW(L"#32770", L"Quorvane - v4.0.0");
     if (dialog == nullptr || FAILED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {
         return 1;
     }
     DWORD process = 0;
     GetWindowThreadProcessId(dialog, &process);
-    HWINEVENTHOOK hook = SetWinEventHook(kLiveRegionChanged, kLiveRegionChanged, nullptr, &onEvent,
-                                         process, 0, WINEVENT_OUTOFCONTEXT);
+    HWINEVENTHOOK hook =
+        SetWinEventHook(listened, listened, nullptr, &onEvent, process, 0, WINEVENT_OUTOFCONTEXT);
     if (hook == nullptr) {
         return 1;
     }

@@ -356,41 +356,74 @@ LIVE_PRESSES = [("C/AC", ""), ("2", "2"), ("+", "2"), ("3", "3"), ("=", "5"),
                 ("Sqrt", "2.23606797749979")]
 
 
+class EventHook:
+    """quorvane-event-hook on the program: the events of one kind it hears, line by line."""
+
+    def __init__(self, session, kind, count):
+        self.process = subprocess.Popen(
+            [session.args.wine, session.args.hook, kind, str(count), "60"], env=session.env,
+            stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, text=True)
+        self.lines = queue.Queue()
+        threading.Thread(target=lambda: [self.lines.put(line.rstrip("\r\n"))
+                                         for line in self.process.stdout], daemon=True).start()
+        try:
+            check(self.next("before its hook was set") == ["ready"], "the hook did not start")
+        except CheckFailed:
+            self.stop()
+            raise
+
+    def next(self, what):
+        """The next event: kind, control id, name, value, state bits, focused control id."""
+        try:
+            return self.lines.get(timeout=15).split("\t")
+        except queue.Empty:
+            raise CheckFailed(f"the event hook heard nothing {what}") from None
+
+    def stop(self):
+        harness.stop(self.process)
+
+
+def check_default_state_events(session):
+    """A click on another button tells screen readers of both buttons' new state: the one that
+    was the default is no longer, the clicked one is."""
+    before = session.focus()
+    check(before != BUTTON_IDS["cmdSeven"], "the focus is already on cmdSeven")
+    hook = EventHook(session, "state", 100)
+    try:
+        session.click("cmdSeven")
+        want = {(before, False), (BUTTON_IDS["cmdSeven"], True)}
+        heard = set()
+        while not want <= heard:
+            fields = hook.next(f"of the default button moving from {before} to cmdSeven")
+            check(len(fields) == 6 and fields[0] == "state", f"the hook said {fields}")
+            heard.add((int(fields[1]), bool(int(fields[4], 16) & STATE_SYSTEM_DEFAULT)))
+    finally:
+        hook.stop()
+
+
 def check_live_region(session):
     """What a WinEvent hook on the program hears: after each click a live-region change of the
     display, whose object, read in the hook, names the new text (the display's own name while
     it is empty) and has it as its value, with the focus still on the clicked button."""
     session.click("cmdNine")
     session.shows("9", "a digit before the live-region check")
-    hook = subprocess.Popen([session.args.wine, session.args.hook, str(len(LIVE_PRESSES)), "60"],
-                            env=session.env, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
-                            text=True)
-    lines = queue.Queue()
-    threading.Thread(target=lambda: [lines.put(line.rstrip("\r\n")) for line in hook.stdout],
-                     daemon=True).start()
-
-    def next_line(what):
-        try:
-            return lines.get(timeout=15)
-        except queue.Empty:
-            raise CheckFailed(f"the event hook heard nothing {what}") from None
-
+    hook = EventHook(session, "live", len(LIVE_PRESSES))
     try:
-        check(next_line("before its hook was set") == "ready", "the event hook did not start")
         for caption, shown in LIVE_PRESSES:
             name = BY_CAPTION[caption]
             session.click(name)
-            fields = next_line(f"after {caption}").split("\t")
-            check(len(fields) == 5 and fields[0] == "live", f"after {caption}: hook said {fields}")
-            control, spoken, value, focus = fields[1], fields[2], fields[3], int(fields[4])
+            fields = hook.next(f"after {caption}")
+            check(len(fields) == 6 and fields[0] == "live", f"after {caption}: hook said {fields}")
+            control, spoken, value, focus = fields[1], fields[2], fields[3], int(fields[5])
             check(control == str(DISPLAY_ID), f"after {caption}: the change came from {control}")
             check(value == shown, f"after {caption}: the display's value {value!r}, not {shown!r}")
             want = shown or DISPLAY_SPOKEN_NAME
             check(spoken == want, f"after {caption}: the display's name {spoken!r}, not {want!r}")
             check(focus == BUTTON_IDS[name], f"after {caption}: the focus on {focus}, not {name}")
-        check(hook.wait(15) == 0, f"the event hook ended with status {hook.returncode}")
+        status = hook.process.wait(15)
+        check(status == 0, f"the event hook ended with status {status}")
     finally:
-        harness.stop(hook)
+        hook.stop()
 
 
 def check_copy(session):
@@ -518,6 +551,7 @@ def window_checks(args):
             check_controls(session)
             check_spoken_names(session)
             check_keyboard(session)
+            check_default_state_events(session)
             check_default_button(session)
             check_live_region(session)
             check_copy(session)
