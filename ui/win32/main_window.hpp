@@ -18,7 +18,8 @@ namespace quorvane::win32 {
 // A dialog, so that Windows' dialog manager does what a dialog's keyboard does (Tab and Shift+Tab
 // through the focus order, Enter on the focused push button or else the default button cmdEqual,
 // Space on the focused button) and screen readers are told it is a dialog. The focused push
-// button is the default one while it has the focus.
+// button is the default one while it has the focus. After each press the display, a polite live
+// region, tells screen readers its new text; Ctrl+C and the display's menu copy it.
 class mainFrm {
 public:
     mainFrm() = default;
