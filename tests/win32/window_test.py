@@ -350,10 +350,11 @@ def check_clicks(session):
         check(len(sequence.split()) == len(expected), f"{sequence}: table row is uneven")
 
 
-# Each press and the display after it, from a display that is not empty: every press, those
-# that leave the display as it was ("+") among them, is told to screen readers.
-LIVE_PRESSES = [("C/AC", ""), ("2", "2"), ("+", "2"), ("3", "3"), ("=", "5"),
-                ("Sqrt", "2.23606797749979")]
+# Each press, the display after it and what screen readers are given to say, from a display that
+# is not empty: every press, those that leave the display as it was ("+") among them, is told.
+LIVE_PRESSES = [("C/AC", "", DISPLAY_SPOKEN_NAME), ("2", "2", "2"), ("+", "2", "2"),
+                ("3", "3", "3"), ("=", "5", "5"),
+                ("Sqrt", "2.23606797749979", "2.23606797749979")]
 
 
 class EventHook:
@@ -403,13 +404,13 @@ def check_default_state_events(session):
 
 def check_live_region(session):
     """What a WinEvent hook on the program hears: after each click a live-region change of the
-    display, whose object, read in the hook, names the new text (the display's own name while
-    it is empty) and has it as its value, with the focus still on the clicked button."""
+    display, whose object, read in the hook, has the new text as its name (as a listener needs
+    to hear it) and as its value, with the focus still on the clicked button."""
     session.click("cmdNine")
     session.shows("9", "a digit before the live-region check")
     hook = EventHook(session, "live", len(LIVE_PRESSES))
     try:
-        for caption, shown in LIVE_PRESSES:
+        for caption, shown, said in LIVE_PRESSES:
             name = BY_CAPTION[caption]
             session.click(name)
             fields = hook.next(f"after {caption}")
@@ -417,8 +418,7 @@ def check_live_region(session):
             control, spoken, value, focus = fields[1], fields[2], fields[3], int(fields[5])
             check(control == str(DISPLAY_ID), f"after {caption}: the change came from {control}")
             check(value == shown, f"after {caption}: the display's value {value!r}, not {shown!r}")
-            want = shown or DISPLAY_SPOKEN_NAME
-            check(spoken == want, f"after {caption}: the display's name {spoken!r}, not {want!r}")
+            check(spoken == said, f"after {caption}: the display's name {spoken!r}, not {said!r}")
             check(focus == BUTTON_IDS[name], f"after {caption}: the focus on {focus}, not {name}")
         status = hook.process.wait(15)
         check(status == 0, f"the event hook ended with status {status}")
