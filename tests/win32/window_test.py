@@ -470,7 +470,7 @@ def check_copy(session):
     session.key("Escape")
     menu_open(False)
     check(clipboard() == "text\tother", f"a menu closed by Escape copied: {clipboard()!r}")
-    check(session.focus() == BUTTON_IDS["cmdEqual"], f"copying moved the focus to {session.focus()}")
+    check(session.focus() == BUTTON_IDS["cmdEqual"], f"copying moved the focus: {session.focus()}")
     check(session.text() == "5", f"copying changed the display to {session.text()!r}")
     check(session.process.poll() is None, "Escape in the menu closed the window")
 
