@@ -14,7 +14,8 @@ namespace quorvane::ui {
 // scaling; the Win32 window converts at its monitor's dpi.
 inline constexpr int kTwipsPerInch = 1440;
 inline constexpr int kDesignDpi = 96;
-inline constexpr int kTwipsPerPixel = kTwipsPerInch / kDesignDpi;
+inline constexpr int kTwipsPerPixel = 15; // tests/e2e/window_layout.py reads the number
+static_assert(kTwipsPerPixel * kDesignDpi == kTwipsPerInch);
 
 // Rounds to the nearest pixel, a half up: the display's 355 twips are 23.67 pixels at 96 dpi
 // and become 24, and 35.5 at 144 dpi, which become 36. Every length of the table is positive.
