@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "announcement.hpp"
 #include "control_ids.hpp"
 #include "dpi.hpp"
 #include "live_region.hpp"
@@ -41,12 +42,9 @@ std::wstring widen(std::string_view text) {
     return wide;
 }
 
-// What screen readers say for the display after a press: its text. (The words a listener needs
-// for an empty display or a lone decimal point are to be the Qt window's too, from the layout
-// library; until then the text as shown, and the control's own name when it is empty.)
-std::wstring spokenDisplay(std::string_view text) {
-    return text.empty() ? widen(ui::kDisplayAccessibleName) : widen(text);
-}
+// What screen readers say for the display after a press: its text as a listener needs to hear it,
+// in the words the Qt window uses too ("empty", "1 point").
+std::wstring spokenDisplay(std::string_view text) { return widen(ui::announcementText(text)); }
 
 // A key as Windows reports it, by the window's rules (window_rules.hpp); none for a key that
 // types a character or has no rule.
