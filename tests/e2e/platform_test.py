@@ -238,7 +238,8 @@ def natively_on_wayland(program, desktop, changes, what):
         harness.stop(process)
     requests = toplevel_requests(process.stderr.read())
     check(requests, f"{what}: no xdg_toplevel request in the protocol log")
-    for request in (("set_title", f'"{harness.CAPTION}"'), ("set_app_id", '"org.quorvane.Quorvane"')):
+    for request in (("set_title", f'"{harness.CAPTION}"'),
+                    ("set_app_id", '"org.quorvane.Quorvane"')):
         check(request in requests, f"{what}: no {request[0]}({request[1]}) in the protocol log")
     # Fixed: each size asked for is both the least and the most; the first is the window's own,
     # and a later one may add the frame Qt draws around it (Qt 6.8 does).
