@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QByteArray>
+#include <QByteArrayList>
 #include <QList>
 #include <QString>
 
@@ -46,13 +47,32 @@ void holdMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
     heldMessages->append({type, context.category, text});
 }
 
-// Without a session bus in the environment, D-Bus autolaunches one on the X display for the
-// accessibility layer (dbus-launch and a dbus-daemon), which outlives the window until the X
-// server ends and which no screen reader could find. The bus is looked for only where a session
-// keeps it, the runtime directory: a missing bus then stays missing.
+// An address list without its autolaunch entries ("autolaunch:", "autolaunch:scope=..."): the
+// other transports are tried in their order, as D-Bus would.
+QByteArray withoutAutolaunch(const QByteArray& addresses) {
+    QByteArrayList kept;
+    for (const QByteArray& address : addresses.split(';')) {
+        if (!address.trimmed().isEmpty() && !address.trimmed().startsWith("autolaunch:")) {
+            kept.append(address);
+        }
+    }
+    return kept.join(';');
+}
+
+// Without a session bus in the environment, or with one to be autolaunched ("autolaunch:", as
+// some session scripts write), D-Bus starts one on the X display for the accessibility layer
+// (dbus-launch and a dbus-daemon), which outlives the window until the X server ends and which no
+// screen reader could find. Autolaunch entries are dropped, and where no address is left the bus
+// is looked for only where a session keeps it, the runtime directory: a missing bus then stays
+// missing.
 void noAutolaunchedSessionBus() {
 #if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS) // where the accessibility layer talks D-Bus
-    if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) {
+    const QByteArray given = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+    const QByteArray kept = withoutAutolaunch(given);
+    if (!kept.isEmpty()) {
+        if (kept != given) {
+            qputenv("DBUS_SESSION_BUS_ADDRESS", kept);
+        }
         return;
     }
     QByteArray runtimeDir = qgetenv("XDG_RUNTIME_DIR");

@@ -41,7 +41,9 @@ constexpr std::array<ButtonInfo, kButtonCount> kButtons{{
     {cmdTan, "cmdTan", "Tan"},
 }};
 
-static_assert(hasEveryButtonInOrder(kButtons), "buttonInfo() indexes the table by the enum");
+// buttonInfo() indexes the table by the enum.
+static_assert(
+    tableHasEveryButton<"kButtons (engine/buttons.cpp)", firstButtonWithoutRow(kButtons)>());
 
 } // namespace
 

@@ -70,6 +70,7 @@ void Calculator::click(Button button) noexcept {
     case cmdSin: return cmdSinClick();
     case cmdCos: return cmdCosClick();
     case cmdTan: return cmdTanClick();
+    case endOfButtons: return; // no button
     }
     // clang-format on
 }

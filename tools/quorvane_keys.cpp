@@ -12,15 +12,19 @@
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
+#else
+#include <poll.h>
 #endif
 
 #include <array>
 #include <cerrno>
+#include <chrono>
 #include <cstddef>
 #include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "buttons.hpp"
@@ -48,6 +52,35 @@ ssize_t writeSome(int fd, const char* data, std::size_t size) {
     return ::_write(fd, data, static_cast<unsigned int>(size));
 #else
     return ::write(fd, data, size);
+#endif
+}
+
+enum class Waiting { toWrite, toRead };
+
+// A parent may hand over standard output (or input) set non-blocking: a full pipe then answers
+// EAGAIN, which means "not now", not an error. This waits until the descriptor can take more
+// (or has more) and says whether to try again. On Windows a pipe in no-wait mode takes nothing
+// instead of failing, and there is no poll for it: a short sleep stands for the wait.
+bool waitedForRoom(int fd, Waiting waiting, ssize_t result, int error) {
+    const bool notNow = result < 0 && (error == EAGAIN || error == EWOULDBLOCK);
+#ifdef _WIN32
+    (void)fd;
+    if (notNow || (waiting == Waiting::toWrite && result == 0)) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return true;
+    }
+    return false;
+#else
+    if (!notNow) {
+        return false;
+    }
+    pollfd ready{fd, static_cast<short>(waiting == Waiting::toWrite ? POLLOUT : POLLIN), 0};
+    while (::poll(&ready, 1, -1) < 0) {
+        if (errno != EINTR) {
+            return false;
+        }
+    }
+    return true;
 #endif
 }
 
@@ -79,7 +112,8 @@ public:
         std::size_t done = 0;
         while (done < used_) {
             const ssize_t n = writeSome(STDOUT_FILENO, buffer_.data() + done, used_ - done);
-            if (n < 0 && errno == EINTR) {
+            if ((n < 0 && errno == EINTR) ||
+                waitedForRoom(STDOUT_FILENO, Waiting::toWrite, n, errno)) {
                 continue;
             }
             if (n <= 0) {
@@ -109,7 +143,7 @@ void tell(std::string_view message) {
     std::string_view rest = line;
     while (!rest.empty()) {
         const ssize_t n = writeSome(STDERR_FILENO, rest.data(), rest.size());
-        if (n < 0 && errno == EINTR) {
+        if ((n < 0 && errno == EINTR) || waitedForRoom(STDERR_FILENO, Waiting::toWrite, n, errno)) {
             continue;
         }
         if (n <= 0) {
@@ -263,7 +297,7 @@ int runStandardInput(quorvane::Calculator& calculator, Output& out) {
         }
         const ssize_t n = readSome(STDIN_FILENO, block.data(), block.size());
         if (n < 0) {
-            if (errno == EINTR) {
+            if (errno == EINTR || waitedForRoom(STDIN_FILENO, Waiting::toRead, n, errno)) {
                 continue;
             }
             const int error = errno;

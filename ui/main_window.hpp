@@ -15,7 +15,7 @@ namespace quorvane::ui {
 
 class ResultNotice;
 
-// The calculator's one window: the display txtRes and the 33 buttons of the layout table. It holds
+// The calculator's one window: the display txtRes and the buttons of the layout table. It holds
 // no calculator logic; each button's click runs the engine's operation for that button and then
 // shows the engine's display text.
 //

@@ -30,7 +30,7 @@ def press(button):
 def check_controls(dialog):
     import pyatspi
     buttons = [c for c in dialog if c.getRole() == pyatspi.ROLE_PUSH_BUTTON]
-    check(len(buttons) == 33, f"{len(buttons)} buttons")
+    harness.check_equal(len(buttons), harness.window_layout.BUTTON_COUNT, "buttons")
     names = [b.name for b in buttons]
     check(all(n.strip() for n in names), f"a button without a spoken name: {names}")
     check(len(set(names)) == len(names), f"two buttons share a name: {names}")
@@ -80,12 +80,10 @@ def check_announcements(display, dialog, text, window):
     """Presses 2 + 3 = and C/AC from the keyboard, moving with Tab as a screen-reader user does."""
     import pyatspi
     announcements = Announcements()
-    check(harness.x_tool(display, "xdotool", "windowfocus", "--sync", window) is not None,
-          "xdotool could not focus the window")
+    harness.xdotool(display, "windowfocus", "--sync", window)
 
     def keys(*names):
-        check(harness.x_tool(display, "xdotool", "key", "--delay", "20", *names) is not None,
-              f"xdotool could not press {names}")
+        harness.xdotool(display, "key", "--delay", "20", *names)
 
     # (moves to the button, its spoken name, display afterwards, what is announced)
     steps = [(["Tab"] * 2, "Two", "2", ["2"]),

@@ -21,8 +21,8 @@ import sys
 import tempfile
 import time
 
-CAPTION = "Quorvane - v4.0.0"
-TWIPS_PER_PIXEL = 15
+import window_layout
+from window_layout import CAPTION, TWIPS_PER_PIXEL  # noqa: F401 (the checks take them from here)
 
 
 class CheckFailed(AssertionError):
@@ -32,6 +32,12 @@ class CheckFailed(AssertionError):
 def check(condition, message):
     if not condition:
         raise CheckFailed(message)
+
+
+def check_equal(actual, expected, what):
+    """Fails with both values: "window size: (209, 267), expected (209, 266)"."""
+    if actual != expected:
+        raise CheckFailed(f"{what}: {actual!r}, expected {expected!r}")
 
 
 def wait_for(probe, what, timeout=10.0):
@@ -129,6 +135,17 @@ def x_tool(display, *args):
     return result.stdout if result.returncode == 0 else None
 
 
+def xdotool(display, *args):
+    """Runs xdotool against the display; fails, with its status and message, when it does."""
+    env = dict(os.environ, DISPLAY=display)
+    result = subprocess.run(["xdotool", *args], env=env, capture_output=True, text=True,
+                            timeout=15)
+    if result.returncode != 0:
+        raise CheckFailed(f"xdotool {' '.join(args)}: status {result.returncode}, "
+                          f"{result.stderr.strip() or 'no message'}")
+    return result.stdout
+
+
 def find_window(display, process):
     """The calculator's mapped top-level window, by its caption."""
 
@@ -168,6 +185,8 @@ def find_dialog(desktop, process):
     """The calculator's window in the accessibility tree: a dialog named by its caption."""
     import pyatspi
 
+    counts = []  # the control counts of the calculator's dialogs seen on the way
+
     def found():
         check(process.poll() is None, f"the program ended early, status {process.returncode}")
         for app in desktop:
@@ -181,11 +200,20 @@ def find_dialog(desktop, process):
                 continue
             for child in app:
                 if child is not None and child.getRole() == pyatspi.ROLE_DIALOG \
-                        and child.name == CAPTION and child.childCount == 34:
-                    return child
+                        and child.name == CAPTION:
+                    counts[:] = [child.childCount]
+                    if child.childCount == window_layout.CONTROL_COUNT:
+                        return child
         return None
 
-    return wait_for(found, "the window in the accessibility tree")
+    try:
+        return wait_for(found, "the window in the accessibility tree")
+    except CheckFailed:
+        if not counts:
+            raise
+        raise CheckFailed(f"the window in the accessibility tree has {counts[0]} controls, "
+                          f"expected {window_layout.CONTROL_COUNT} (the buttons of "
+                          "ui/layout/window_layout.cpp and the display)") from None
 
 
 def child_named(dialog, role, name):

@@ -13,20 +13,16 @@ import sys
 import tempfile
 
 import harness
+import window_layout
 from accessibility_test import press
 from harness import check, contrast
 
 # The client area's top-left corner on the screen, and the controls' places in twips.
-ORIGIN = (292, 110)
-DISPLAY_RECT = (120, 120, 2895, 355)
-BUTTONS = {
-    "Show Hex": (120, 600, 1095, 375), "Backspace": (1320, 600, 975, 375),
-    "C/AC": (2400, 600, 615, 375), "7": (120, 1080, 495, 375), "x": (1920, 1080, 495, 375),
-    "+/-": (1920, 2040, 495, 375), "M+": (2520, 2040, 495, 375), "x^y": (1920, 2520, 495, 375),
-    "M-": (2520, 2520, 495, 375), "Sqrt": (120, 3000, 495, 375), "MR": (2520, 3000, 495, 375),
-    "1/x": (1920, 3000, 495, 375), "Sqr": (120, 3480, 495, 375), "x^3": (720, 3480, 495, 375),
-    "Sin": (1320, 3480, 495, 375), "Cos": (1920, 3480, 495, 375), "Tan": (2520, 3480, 495, 375),
-}
+ORIGIN = (window_layout.CLIENT_LEFT, window_layout.CLIENT_TOP)
+DISPLAY_RECT = window_layout.DISPLAY_TWIPS
+BUTTONS = {caption: window_layout.BY_CAPTION[caption].rect for caption in (
+    "Show Hex", "Backspace", "C/AC", "7", "x", "+/-", "M+", "x^y", "M-", "Sqrt", "MR", "1/x",
+    "Sqr", "x^3", "Sin", "Cos", "Tan")}
 # Pixels at the edge of a button that belong to its frame and bevel, not to the caption.
 FRAME = 2
 # Free pixels wanted between the caption's ink and the frame, on each side.

@@ -18,7 +18,8 @@ import threading
 import time
 
 import harness
-from harness import check, wait_for
+from harness import check, check_equal, wait_for
+from window_layout import CLIENT_LEFT, CLIENT_SIZE, CLIENT_TOP
 from window_test import close_window
 
 NO_DISPLAY = {"DISPLAY": None, "WAYLAND_DISPLAY": None, "QT_QPA_PLATFORM": None}
@@ -210,9 +211,11 @@ def on_x11_when_an_x_server_is_reachable(program, socket, display):
             check(any("_NET_WM_STATE_SKIP_TASKBAR" in s for s in written),
                   f"the window never asked for skip-taskbar: {written}")
             hints = harness.x_tool(display, "xprop", "-id", window, "WM_NORMAL_HINTS") or ""
-            check("specified location: 292, 110" in hints, f"no position asked for: {hints}")
-            check("minimum size: 209 by 266" in hints and "maximum size: 209 by 266" in hints,
-                  f"not a fixed size: {hints}")
+            check(f"specified location: {CLIENT_LEFT}, {CLIENT_TOP}" in hints,
+                  f"no position {CLIENT_LEFT}, {CLIENT_TOP} asked for: {hints}")
+            size = "{} by {}".format(*CLIENT_SIZE)
+            check(f"minimum size: {size}" in hints and f"maximum size: {size}" in hints,
+                  f"not a fixed size of {size}: {hints}")
             close_window(display, window)
             status = process.wait(10)
             check(status == 0, f"closed, the program ended with status {status}")
@@ -233,7 +236,7 @@ def natively_on_wayland(program, desktop, changes, what):
     try:
         dialog = harness.find_dialog(desktop, process)
         size = dialog.queryComponent().getSize()
-        check(tuple(size) == (209, 266), f"{what}: window size {tuple(size)}")
+        check_equal(tuple(size), CLIENT_SIZE, f"{what}: window size")
     finally:
         harness.stop(process)
     requests = toplevel_requests(process.stderr.read())
@@ -247,7 +250,8 @@ def natively_on_wayland(program, desktop, changes, what):
              for name in ("set_min_size", "set_max_size")}
     check(sizes["set_min_size"] and sizes["set_min_size"] == sizes["set_max_size"],
           f"{what}: not a fixed size: {sizes}")
-    check(sizes["set_min_size"][0] == "209, 266", f"{what}: first size asked for {sizes}")
+    check(sizes["set_min_size"][0] == "{}, {}".format(*CLIENT_SIZE),
+          f"{what}: first size asked for {sizes}")
     print(f"{what}: native Wayland window, fixed size, app id and caption")
 
 
@@ -273,7 +277,7 @@ def frame_on_screen(display):
         i = (y * SCREEN[0] + x) * 3
         return rgb[i:i + 3]
 
-    width, height = 209 + 2 * 3, 266 + 30 + 3  # the client area and the frame around it
+    width, height = CLIENT_SIZE[0] + 2 * 3, CLIENT_SIZE[1] + 30 + 3  # the client area, its frame
     for y in range(SCREEN[1] - height):
         x = 0
         while x < SCREEN[0]:
@@ -315,15 +319,14 @@ def closes_natively_on_wayland(program, desktop):
             # 30-pixel title bar. A click the window missed (still settling) is tried again.
             for _attempt in range(3):
                 left, top = settled_frame(display)
-                x, y = left + 209 + 2 * 3 - 8 - 9, top + 15
+                x, y = left + CLIENT_SIZE[0] + 2 * 3 - 8 - 9, top + 15
                 # From outside weston's screen (so that weston sees the pointer come in) over the
                 # window's body (so that the window has it) onto the box.
-                check(harness.x_tool(display, "xdotool", "mousemove", str(SCREEN[0] + 100),
-                                     str(SCREEN[1] + 100), "sleep", "0.2", "mousemove",
-                                     str(left + 100), str(top + 150), "sleep", "0.2",
-                                     "mousemove", str(x), str(y),
-                                     "sleep", "0.2", "mousedown", "1", "sleep", "0.1", "mouseup",
-                                     "1") is not None, "xdotool could not click the close box")
+                harness.xdotool(display, "mousemove", str(SCREEN[0] + 100),
+                                str(SCREEN[1] + 100), "sleep", "0.2", "mousemove",
+                                str(left + 100), str(top + 150), "sleep", "0.2",
+                                "mousemove", str(x), str(y),
+                                "sleep", "0.2", "mousedown", "1", "sleep", "0.1", "mouseup", "1")
                 try:
                     status = process.wait(5)
                     break
@@ -359,6 +362,9 @@ def run():
         on_x11_when_an_x_server_is_reachable(program, socket, display)
         natively_on_wayland(program, desktop, {"DISPLAY": None, "WAYLAND_DISPLAY": socket,
                                                "QT_QPA_PLATFORM": None}, "Wayland alone")
+        natively_on_wayland(program, desktop, {"DISPLAY": ":65000", "WAYLAND_DISPLAY": socket,
+                                               "QT_QPA_PLATFORM": None},
+                            "an X display nobody serves, Wayland there")
         natively_on_wayland(program, desktop, {"DISPLAY": display, "WAYLAND_DISPLAY": socket,
                                                "QT_QPA_PLATFORM": "wayland"},
                             "QT_QPA_PLATFORM=wayland with X reachable")

@@ -1,7 +1,7 @@
 """Without a session bus, the window leaves no bus daemon behind.
 
-Started outside any session bus (no DBUS_SESSION_BUS_ADDRESS, an empty runtime directory), the
-accessibility layer would have D-Bus autolaunch a bus for the program through dbus-launch, and
+Started outside any session bus (no DBUS_SESSION_BUS_ADDRESS, or one that asks for autolaunch,
+an empty runtime directory), the accessibility layer would have D-Bus autolaunch a bus for the program through dbus-launch, and
 that daemon would outlive the window until the X server ends. The program is started with a mark
 in its environment, which every process it starts inherits; once its window is closed and it has
 ended, no process may carry the mark. Runs plainly, with the accessibility bridge forced on, and
@@ -80,8 +80,13 @@ def main():
         with tempfile.TemporaryDirectory(prefix="quorvane-nobus-") as runtime_dir, \
                 harness.private_x_server() as display:
             os.chmod(runtime_dir, 0o700)
-            for extra_env in ({}, {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"},
-                              {"XDG_RUNTIME_DIR": None}):
+            on = {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"}
+            # An address that asks for autolaunch, alone or after a bus that is not there.
+            for extra_env in ({}, on, {"XDG_RUNTIME_DIR": None},
+                              dict(on, DBUS_SESSION_BUS_ADDRESS="autolaunch:"),
+                              dict(on, DBUS_SESSION_BUS_ADDRESS="autolaunch:", XDG_RUNTIME_DIR=None),
+                              dict(on, DBUS_SESSION_BUS_ADDRESS="unix:path=/nonexistent/bus;"
+                                                               "autolaunch:scope=*user")):
                 run_once(program, display, runtime_dir, extra_env)
     except harness.CheckFailed as failure:
         print("FAILED:", failure, file=sys.stderr)

@@ -67,8 +67,10 @@ def run():
         check(len(extents) == 4 and int(extents[2]) > 0, f"no title bar: frame {extents}")
 
         # The manager settles the window in steps; each property is awaited, not sampled once.
-        expected = {"Absolute upper-left X": 292, "Absolute upper-left Y": 110,
-                    "Width": 209, "Height": 266}
+        layout = harness.window_layout
+        expected = {"Absolute upper-left X": layout.CLIENT_LEFT,
+                    "Absolute upper-left Y": layout.CLIENT_TOP,
+                    "Width": layout.CLIENT_WIDTH, "Height": layout.CLIENT_HEIGHT}
         settled(lambda: client_area(display, window), lambda g: g == expected, "client area")
 
         settled(lambda: atoms(display, window, "_NET_WM_ALLOWED_ACTIONS"),

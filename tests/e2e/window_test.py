@@ -11,18 +11,12 @@ import re
 import sys
 
 import harness
-from harness import check, wait_for
+import window_layout
+from harness import check, check_equal, wait_for
 
-# Where the buttons the check clicks are, in twips from the client area's top-left corner.
-BUTTONS = {
-    "C/AC": (2400, 600, 615, 375),
-    "7": (120, 1080, 495, 375),
-    "2": (720, 2040, 495, 375),
-    "3": (1320, 2040, 495, 375),
-    "8": (720, 1080, 495, 375),
-    "+": (1920, 1560, 495, 375),
-    "=": (1320, 2520, 495, 375),
-}
+# Where the buttons are, in twips from the client area's top-left corner.
+BUTTONS = {b.caption: b.rect for b in window_layout.BUTTONS}
+CLIENT_SIZE = tuple(str(v) for v in window_layout.CLIENT_SIZE)
 
 # _MOTIF_WM_HINTS bits
 MWM_HINTS_FUNCTIONS, MWM_HINTS_DECORATIONS = 1, 2
@@ -44,8 +38,8 @@ def check_frame(display, window):
     hints = prop(display, window, "WM_NORMAL_HINTS")
     minimum = re.search(r"minimum size: (\d+) by (\d+)", hints)
     maximum = re.search(r"maximum size: (\d+) by (\d+)", hints)
-    check(minimum and minimum.groups() == ("209", "266"), f"minimum size: {hints}")
-    check(maximum and maximum.groups() == ("209", "266"), f"maximum size: {hints}")
+    check_equal(minimum and minimum.groups(), CLIENT_SIZE, "minimum size")
+    check_equal(maximum and maximum.groups(), CLIENT_SIZE, "maximum size")
 
     state = prop(display, window, "_NET_WM_STATE")
     check("_NET_WM_STATE_SKIP_TASKBAR" in state, f"no skip-taskbar state: {state.strip()}")
@@ -75,8 +69,10 @@ def check_frame(display, window):
     check(info is not None, "xwininfo failed")
     geometry = {key: int(value) for key, value in re.findall(
         r"(Absolute upper-left X|Absolute upper-left Y|Width|Height):\s+(-?\d+)", info)}
-    check(geometry == {"Absolute upper-left X": 292, "Absolute upper-left Y": 110,
-                       "Width": 209, "Height": 266}, f"geometry {geometry}")
+    check_equal(geometry, {"Absolute upper-left X": window_layout.CLIENT_LEFT,
+                           "Absolute upper-left Y": window_layout.CLIENT_TOP,
+                           "Width": window_layout.CLIENT_WIDTH,
+                           "Height": window_layout.CLIENT_HEIGHT}, "geometry")
     return geometry["Absolute upper-left X"], geometry["Absolute upper-left Y"]
 
 
@@ -84,13 +80,11 @@ def click(display, origin, caption):
     left, top, width, height = BUTTONS[caption]
     x = origin[0] + (left + width // 2) // harness.TWIPS_PER_PIXEL
     y = origin[1] + (top + height // 2) // harness.TWIPS_PER_PIXEL
-    check(harness.x_tool(display, "xdotool", "mousemove", "--sync", str(x), str(y),
-                         "click", "1") is not None, f"xdotool could not click {caption!r}")
+    harness.xdotool(display, "mousemove", "--sync", str(x), str(y), "click", "1")
 
 
 def keys(display, *names):
-    check(harness.x_tool(display, "xdotool", "key", "--delay", "20", *names) is not None,
-          f"xdotool could not press {names}")
+    harness.xdotool(display, "key", "--delay", "20", *names)
 
 
 def expect(display_text, value, after):
@@ -156,8 +150,7 @@ def run():
 
         # The keyboard, with the input focus on the window: the focus starts on "0"; Enter and
         # Space press the focused button; typed digits and Escape do nothing.
-        check(harness.x_tool(display, "xdotool", "windowfocus", "--sync", window) is not None,
-              "xdotool could not focus the window")
+        harness.xdotool(display, "windowfocus", "--sync", window)
         keys(display, "Return", "Tab", "space")
         expect(text, "1", "Enter on 0, Tab, Space on 1")
         keys(display, "shift+Tab", "Return")

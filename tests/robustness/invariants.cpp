@@ -210,38 +210,48 @@ void checkClear(Report& r, const Snapshot&, Button, const Snapshot& after) {
              "C/AC should empty the display, clear the memory and end the pending operation");
 }
 
-void checkEntry(Report& r, const Snapshot& before, Button b, const Snapshot& after) {
+// Each check judges the buttons whose rows in kPressRules name it, and no other: a new button
+// gets a row there, with a check of its own or one of these that fits it.
+
+std::string cut(std::string text) { return text.substr(0, DisplayText::kMaxLength); }
+
+void checkDigit(Report& r, const Snapshot& before, Button b, const Snapshot& after) {
     const std::string& was = before.display;
     const std::string& is = after.display;
-    const auto cut = [](std::string text) { return text.substr(0, DisplayText::kMaxLength); };
-    if (isDigitButton(b)) {
-        const char d = digitOf(b);
-        if (d == '0' && (was.empty() || was == "0")) {
-            r.expect(is == was && after.state.flgNewEntry == before.state.flgNewEntry,
-                     "\"0\" on an empty display or on \"0\" must do nothing");
-            return;
-        }
-        r.expect(after.state.flgNewEntry == Boolean::False, "a digit must leave typing mode on");
-        const std::string expected =
-            isTrue(before.state.flgNewEntry) ? std::string(1, d) : cut(was + d);
-        r.expect(is == expected, [&] { return "the digit should give " + quoted(expected); });
-    } else if (b == Button::cmdDot) {
-        const std::string expected = was.find('.') != std::string::npos ? was
-                                     : was.empty()                      ? std::string("0.")
-                                                                        : cut(was + ".");
-        r.expect(is == expected, [&] { return "the point should give " + quoted(expected); });
-    } else if (b == Button::cmdBackspace) {
-        const std::string expected =
-            isTrue(IsNumericText(was)) ? was.substr(0, was.size() - 1) : was;
-        r.expect(is == expected, [&] { return "Backspace should give " + quoted(expected); });
+    const char d = digitOf(b);
+    if (d == '0' && (was.empty() || was == "0")) {
+        r.expect(is == was && after.state.flgNewEntry == before.state.flgNewEntry,
+                 "\"0\" on an empty display or on \"0\" must do nothing");
+        return;
     }
+    r.expect(after.state.flgNewEntry == Boolean::False, "a digit must leave typing mode on");
+    const std::string expected =
+        isTrue(before.state.flgNewEntry) ? std::string(1, d) : cut(was + d);
+    r.expect(is == expected, [&] { return "the digit should give " + quoted(expected); });
+}
+
+void checkDot(Report& r, const Snapshot& before, Button, const Snapshot& after) {
+    const std::string& was = before.display;
+    const std::string expected = was.find('.') != std::string::npos ? was
+                                 : was.empty()                      ? std::string("0.")
+                                                                    : cut(was + ".");
+    r.expect(after.display == expected,
+             [&] { return "the point should give " + quoted(expected); });
+}
+
+void checkBackspace(Report& r, const Snapshot& before, Button, const Snapshot& after) {
+    const std::string& was = before.display;
+    const std::string expected = isTrue(IsNumericText(was)) ? was.substr(0, was.size() - 1) : was;
+    r.expect(after.display == expected,
+             [&] { return "Backspace should give " + quoted(expected); });
 }
 
 // "+", "-", "x", "/", "x^y", "=" and "%": the display is normalised first. On a display whose
 // leading number lies beyond the double range this engine shows the arithmetic message, ends the
-// entry and changes nothing else.
-void checkArithmetic(Report& r, const Snapshot& before, Button b, const Snapshot& after) {
-    using enum Button;
+// entry and changes nothing else. Gives the normalised display, or nothing when the press was
+// judged here already.
+std::optional<std::string> checkArithmeticStart(Report& r, const Snapshot& before,
+                                                const Snapshot& after) {
     const CalculatorState& s = before.state;
     const CalculatorState& t = after.state;
     const std::string& is = after.display;
@@ -254,88 +264,113 @@ void checkArithmetic(Report& r, const Snapshot& before, Button b, const Snapshot
         r.expect(is == kOverflowArithmetic && t == expected,
                  "on an unreadable display the button should show \"Overflow error!\" and change "
                  "nothing else");
-        return;
+        return std::nullopt;
     }
-    const std::string shown = normalised(*leading);
     const bool numberOrMessage =
         isCanonicalNumber(is) || is == kOverflowArithmetic || is == kDivisionByZero;
     r.expect(numberOrMessage, "the display should be a formatted number or an arithmetic message");
+    return normalised(*leading);
+}
 
-    switch (b) {
-    case cmdPlus:
-    case cmdMinus:
-    case cmdMultiply:
-    case cmdDivide: {
-        const std::string symbol(b == cmdPlus       ? "+"
-                                 : b == cmdMinus    ? "-"
-                                 : b == cmdMultiply ? "x"
-                                                    : "/");
-        r.expect(t.flgOperatorPending == Boolean::True,
-                 "an operator must leave an operation pending");
-        r.expect(isText(t.varOperator, symbol),
-                 [&] { return "varOperator should be " + quoted(symbol); });
-        r.expect(isText(t.varFirstOperand, is), "varFirstOperand should be the display");
-        if (isTrue(s.flgOperatorPending)) {
-            r.expect(isText(t.varSecondOperand, shown), [&] {
-                return "the chained evaluation should take " + quoted(shown) + " as second operand";
-            });
-            r.expect(isText(t.varNextOperator, symbol),
-                     [&] { return "varNextOperator should be " + quoted(symbol); });
-        } else {
-            r.expect(is == shown,
-                     [&] { return "with nothing pending the display should be " + quoted(shown); });
-            r.expect(t.varSecondOperand == s.varSecondOperand &&
-                         t.varNextOperator == s.varNextOperator,
-                     "with nothing pending the second operand and varNextOperator stay");
-        }
-        if (b == cmdMultiply) {
-            r.expect(t.flgTimesEntered == Boolean::True, "\"x\" must set flgTimesEntered");
-        }
-        break;
+// "+", "-", "x" and "/".
+void checkOperator(Report& r, const Snapshot& before, Button b, const Snapshot& after) {
+    using enum Button;
+    const std::optional<std::string> start = checkArithmeticStart(r, before, after);
+    if (!start) {
+        return;
     }
-    case cmdXpowy:
+    const std::string& shown = *start;
+    const CalculatorState& s = before.state;
+    const CalculatorState& t = after.state;
+    const std::string& is = after.display;
+    const std::string symbol(b == cmdPlus       ? "+"
+                             : b == cmdMinus    ? "-"
+                             : b == cmdMultiply ? "x"
+                                                : "/");
+    r.expect(t.flgOperatorPending == Boolean::True, "an operator must leave an operation pending");
+    r.expect(isText(t.varOperator, symbol),
+             [&] { return "varOperator should be " + quoted(symbol); });
+    r.expect(isText(t.varFirstOperand, is), "varFirstOperand should be the display");
+    if (isTrue(s.flgOperatorPending)) {
+        r.expect(isText(t.varSecondOperand, shown), [&] {
+            return "the chained evaluation should take " + quoted(shown) + " as second operand";
+        });
+        r.expect(isText(t.varNextOperator, symbol),
+                 [&] { return "varNextOperator should be " + quoted(symbol); });
+    } else {
         r.expect(is == shown,
-                 [&] { return "x^y should show the normalised display " + quoted(shown); });
-        r.expect(isText(t.varFirstOperand, is) && isText(t.varOperator, "^"),
-                 "x^y should take the display as base and \"^\" as operator");
-        break;
-    case cmdEqual:
-        r.expect(isText(t.varSecondOperand, shown),
-                 [&] { return "\"=\" should take " + quoted(shown) + " as second operand"; });
-        r.expect(isText(t.varFirstOperand, is),
-                 "after \"=\" varFirstOperand should be the display");
-        r.expect(t.flgTimesEntered == Boolean::False, "\"=\" must clear flgTimesEntered");
-        if (s.varOperator.isEmpty()) {
-            r.expect(is == shown, "\"=\" with no operator should only normalise the display");
-        }
-        break;
-    case cmdPercent:
-        r.expect(isText(t.varSecondOperand, shown),
-                 [&] { return "\"%\" should take " + quoted(shown) + " as second operand"; });
-        if (isTrue(s.flgTimesEntered)) {
-            r.expect(t.flgTimesEntered == Boolean::False,
-                     "a percentage must clear flgTimesEntered");
-            r.expect(is != kDivisionByZero, "\"%\" divides by 100, never by zero");
-        } else {
-            r.expect(is == shown, "\"%\" without \"x\" should only normalise the display");
-        }
-        break;
-    default:
-        break;
+                 [&] { return "with nothing pending the display should be " + quoted(shown); });
+        r.expect(t.varSecondOperand == s.varSecondOperand && t.varNextOperator == s.varNextOperator,
+                 "with nothing pending the second operand and varNextOperator stay");
+    }
+    if (b == cmdMultiply) {
+        r.expect(t.flgTimesEntered == Boolean::True, "\"x\" must set flgTimesEntered");
     }
 }
 
-void checkMemory(Report& r, const Snapshot& before, Button b, const Snapshot& after) {
+void checkXpowy(Report& r, const Snapshot& before, Button, const Snapshot& after) {
+    const std::optional<std::string> start = checkArithmeticStart(r, before, after);
+    if (!start) {
+        return;
+    }
+    const std::string& shown = *start;
+    const CalculatorState& t = after.state;
+    const std::string& is = after.display;
+    r.expect(is == shown,
+             [&] { return "x^y should show the normalised display " + quoted(shown); });
+    r.expect(isText(t.varFirstOperand, is) && isText(t.varOperator, "^"),
+             "x^y should take the display as base and \"^\" as operator");
+}
+
+void checkEqual(Report& r, const Snapshot& before, Button, const Snapshot& after) {
+    const std::optional<std::string> start = checkArithmeticStart(r, before, after);
+    if (!start) {
+        return;
+    }
+    const std::string& shown = *start;
+    const CalculatorState& t = after.state;
+    const std::string& is = after.display;
+    r.expect(isText(t.varSecondOperand, shown),
+             [&] { return "\"=\" should take " + quoted(shown) + " as second operand"; });
+    r.expect(isText(t.varFirstOperand, is), "after \"=\" varFirstOperand should be the display");
+    r.expect(t.flgTimesEntered == Boolean::False, "\"=\" must clear flgTimesEntered");
+    if (before.state.varOperator.isEmpty()) {
+        r.expect(is == shown, "\"=\" with no operator should only normalise the display");
+    }
+}
+
+void checkPercent(Report& r, const Snapshot& before, Button, const Snapshot& after) {
+    const std::optional<std::string> start = checkArithmeticStart(r, before, after);
+    if (!start) {
+        return;
+    }
+    const std::string& shown = *start;
+    const CalculatorState& t = after.state;
+    const std::string& is = after.display;
+    r.expect(isText(t.varSecondOperand, shown),
+             [&] { return "\"%\" should take " + quoted(shown) + " as second operand"; });
+    if (isTrue(before.state.flgTimesEntered)) {
+        r.expect(t.flgTimesEntered == Boolean::False, "a percentage must clear flgTimesEntered");
+        r.expect(is != kDivisionByZero, "\"%\" divides by 100, never by zero");
+    } else {
+        r.expect(is == shown, "\"%\" without \"x\" should only normalise the display");
+    }
+}
+
+void checkMemrecall(Report& r, const Snapshot&, Button, const Snapshot& after) {
+    const CalculatorState& t = after.state;
+    r.expect(t.flgNewEntry == Boolean::True, "a memory button must end the entry");
+    const std::string expected =
+        t.varMemory.isNumber() ? FormatNumber(t.varMemory.numericValue()) : "";
+    r.expect(after.display == expected,
+             [&] { return "MR should show the memory as " + quoted(expected); });
+}
+
+// M+ and M-.
+void checkMemoryAdd(Report& r, const Snapshot& before, Button b, const Snapshot& after) {
     const CalculatorState& s = before.state;
     const CalculatorState& t = after.state;
     r.expect(t.flgNewEntry == Boolean::True, "a memory button must end the entry");
-    if (b == Button::cmdMemrecall) {
-        const std::string expected =
-            t.varMemory.isNumber() ? FormatNumber(t.varMemory.numericValue()) : "";
-        r.expect(after.display == expected,
-                 [&] { return "MR should show the memory as " + quoted(expected); });
-        return;
-    }
     const std::optional<double> value = numberValue(before.display);
     if (!value) {
         r.expect(t.varMemory == s.varMemory && after.display == before.display,
@@ -357,103 +392,120 @@ void checkMemory(Report& r, const Snapshot& before, Button b, const Snapshot& af
     }
 }
 
-void checkValueFunctions(Report& r, const Snapshot& before, Button b, const Snapshot& after) {
-    using enum Button;
+// Every function button but +/- ends the entry.
+void checkEndsEntry(Report& r, const Snapshot& after) {
+    r.expect(after.state.flgNewEntry == Boolean::True, "this button must end the entry");
+}
+
+bool isNumberAtLeast(std::string_view text, double low) {
+    return isCanonicalNumber(text) && ParseNumber(text) >= low;
+}
+
+void checkOnebyx(Report& r, const Snapshot& before, Button, const Snapshot& after) {
+    checkEndsEntry(r, after);
+    const std::string& is = after.display;
+    // A leading value or a reciprocal beyond the double range shows what "/" would.
+    const std::optional<double> leading = leadingValue(before.display);
+    if (!leading) {
+        r.expect(is == kOverflowArithmetic,
+                 "1/x on an unreadable display should show \"Overflow error!\"");
+    } else if (const double v = ParseNumber(normalised(*leading)); v == 0.0) {
+        r.expect(is == kDivisionByZero, "1/x of 0 should show \"Division by zero!\"");
+    } else if (const double q = 1.0 / v; std::isfinite(q)) {
+        const std::string expected = FormatNumber(q);
+        r.expect(is == expected, [&] { return "1/x should show " + quoted(expected); });
+    } else {
+        r.expect(is == kOverflowArithmetic,
+                 "1/x of a reciprocal beyond the double range should show \"Overflow error!\"");
+    }
+}
+
+void checkPlusminus(Report& r, const Snapshot& before, Button, const Snapshot& after) {
     const std::string& was = before.display;
     const std::string& is = after.display;
-    const CalculatorState& t = after.state;
-    if (b != cmdPlusminus) {
-        r.expect(t.flgNewEntry == Boolean::True, "this button must end the entry");
-    }
-    const std::optional<double> leading = leadingValue(was);
     const std::optional<double> number = numberValue(was);
-    const auto numberAtLeast = [&](double low) {
-        return isCanonicalNumber(is) && ParseNumber(is) >= low;
-    };
-    const bool functionMessage = is == kOverflowFunction;
+    if (number && !was.empty()) {
+        const std::string expected = FormatNumber(-*number);
+        r.expect(is == expected, [&] { return "+/- should show " + quoted(expected); });
+    } else {
+        r.expect(is == was, "+/- on a display that is no number should leave it");
+    }
+}
 
-    switch (b) {
-    case cmdOnebyx:
-        // A leading value or a reciprocal beyond the double range shows what "/" would.
-        if (!leading) {
-            r.expect(is == kOverflowArithmetic,
-                     "1/x on an unreadable display should show \"Overflow error!\"");
-        } else if (const double v = ParseNumber(normalised(*leading)); v == 0.0) {
-            r.expect(is == kDivisionByZero, "1/x of 0 should show \"Division by zero!\"");
-        } else if (const double q = 1.0 / v; std::isfinite(q)) {
-            const std::string expected = FormatNumber(q);
-            r.expect(is == expected, [&] { return "1/x should show " + quoted(expected); });
-        } else {
-            r.expect(is == kOverflowArithmetic,
-                     "1/x of a reciprocal beyond the double range should show \"Overflow error!\"");
-        }
-        break;
-    case cmdPlusminus:
-        if (number && !was.empty()) {
-            const std::string expected = FormatNumber(-*number);
-            r.expect(is == expected, [&] { return "+/- should show " + quoted(expected); });
-        } else {
-            r.expect(is == was, "+/- on a display that is no number should leave it");
-        }
-        break;
-    case cmdShowHex:
-        if (number) {
-            const double rounded = std::round(*number);
-            if (rounded >= -0x1p63 && rounded < 0x1p63) {
-                r.expect(isHexView(is), "Show Hex should show base-16 digits");
-            } else {
-                r.expect(functionMessage,
-                         "Show Hex of a value beyond 64 bits should show \"Overflow Error!\"");
-            }
-        } else {
-            r.expect(is == was, "Show Hex on a display that is no number should leave it");
-        }
-        break;
-    case cmdSqrt:
-    case cmdSqr:
-        r.expect(numberAtLeast(0.0) || functionMessage,
-                 "the display should be a formatted number of at least 0 or \"Overflow Error!\"");
-        if (b == cmdSqrt && leading && ParseNumber(normalised(*leading)) >= 0.0) {
-            r.expect(!functionMessage, "Sqrt of a value of at least 0 should succeed");
-        }
-        break;
-    case cmdXpow3:
-        r.expect(isCanonicalNumber(is) || functionMessage,
-                 "the display should be a formatted number or \"Overflow Error!\"");
-        break;
-    case cmdFactorial:
-        r.expect(numberAtLeast(1.0) || functionMessage,
-                 "\"!\" should show a formatted product of at least 1 or \"Overflow Error!\"");
-        if (!number) {
+void checkShowHex(Report& r, const Snapshot& before, Button, const Snapshot& after) {
+    checkEndsEntry(r, after);
+    const std::string& is = after.display;
+    const std::optional<double> number = numberValue(before.display);
+    if (!number) {
+        r.expect(is == before.display, "Show Hex on a display that is no number should leave it");
+        return;
+    }
+    const double rounded = std::round(*number);
+    if (rounded >= -0x1p63 && rounded < 0x1p63) {
+        r.expect(isHexView(is), "Show Hex should show base-16 digits");
+    } else {
+        r.expect(is == kOverflowFunction,
+                 "Show Hex of a value beyond 64 bits should show \"Overflow Error!\"");
+    }
+}
+
+// Sqrt and Sqr.
+void checkSquares(Report& r, const Snapshot& before, Button b, const Snapshot& after) {
+    checkEndsEntry(r, after);
+    const std::string& is = after.display;
+    const bool functionMessage = is == kOverflowFunction;
+    r.expect(isNumberAtLeast(is, 0.0) || functionMessage,
+             "the display should be a formatted number of at least 0 or \"Overflow Error!\"");
+    const std::optional<double> leading = leadingValue(before.display);
+    if (b == Button::cmdSqrt && leading && ParseNumber(normalised(*leading)) >= 0.0) {
+        r.expect(!functionMessage, "Sqrt of a value of at least 0 should succeed");
+    }
+}
+
+void checkXpow3(Report& r, const Snapshot&, Button, const Snapshot& after) {
+    checkEndsEntry(r, after);
+    const std::string& is = after.display;
+    r.expect(isCanonicalNumber(is) || is == kOverflowFunction,
+             "the display should be a formatted number or \"Overflow Error!\"");
+}
+
+void checkFactorial(Report& r, const Snapshot& before, Button, const Snapshot& after) {
+    checkEndsEntry(r, after);
+    const std::string& is = after.display;
+    const bool functionMessage = is == kOverflowFunction;
+    r.expect(isNumberAtLeast(is, 1.0) || functionMessage,
+             "\"!\" should show a formatted product of at least 1 or \"Overflow Error!\"");
+    const std::optional<double> number = numberValue(before.display);
+    if (!number) {
+        r.expect(functionMessage,
+                 "\"!\" on a display that is no number should show \"Overflow Error!\"");
+    } else if (*number < 1.0) {
+        r.expect(is == "1", "\"!\" of a value below 1 should show 1");
+    }
+}
+
+// Sin, Cos and Tan.
+void checkTrigonometry(Report& r, const Snapshot& before, Button b, const Snapshot& after) {
+    checkEndsEntry(r, after);
+    const std::string& was = before.display;
+    const std::string& is = after.display;
+    const bool functionMessage = is == kOverflowFunction;
+    const std::optional<double> number = numberValue(was);
+    if (was.empty()) {
+        r.expect(is.empty(), "a function of an empty display should leave it empty");
+    } else if (!number) {
+        r.expect(functionMessage,
+                 "a function of a display that is no number should show \"Overflow Error!\"");
+    } else if (b == Button::cmdTan) {
+        if (std::fabs(std::fmod(*number, 180.0)) == 90.0) {
             r.expect(functionMessage,
-                     "\"!\" on a display that is no number should show \"Overflow Error!\"");
-        } else if (*number < 1.0) {
-            r.expect(is == "1", "\"!\" of a value below 1 should show 1");
-        }
-        break;
-    case cmdSin:
-    case cmdCos:
-    case cmdTan:
-        if (was.empty()) {
-            r.expect(is.empty(), "a function of an empty display should leave it empty");
-        } else if (!number) {
-            r.expect(functionMessage,
-                     "a function of a display that is no number should show \"Overflow Error!\"");
-        } else if (b == cmdTan) {
-            if (std::fabs(std::fmod(*number, 180.0)) == 90.0) {
-                r.expect(functionMessage,
-                         "Tan of an odd multiple of 90 should show \"Overflow Error!\"");
-            } else {
-                r.expect(isCanonicalNumber(is), "Tan should show a formatted number");
-            }
+                     "Tan of an odd multiple of 90 should show \"Overflow Error!\"");
         } else {
-            r.expect((isCanonicalNumber(is) && std::fabs(ParseNumber(is)) <= 1.0) ||
-                         functionMessage,
-                     "Sin and Cos should show a formatted number from -1 to 1");
+            r.expect(isCanonicalNumber(is), "Tan should show a formatted number");
         }
-        break;
-    default:
-        break;
+    } else {
+        r.expect((isCanonicalNumber(is) && std::fabs(ParseNumber(is)) <= 1.0) || functionMessage,
+                 "Sin and Cos should show a formatted number from -1 to 1");
     }
 }
 
@@ -471,42 +523,43 @@ constexpr unsigned kShown = kDisplay | kNewEntry; // a new display, and the entr
 
 // clang-format off
 constexpr std::array<PressRule, kButtonCount> kPressRules{{
-    {Button::cmdZero,      kShown, checkEntry},
-    {Button::cmdOne,       kShown, checkEntry},
-    {Button::cmdTwo,       kShown, checkEntry},
-    {Button::cmdThree,     kShown, checkEntry},
-    {Button::cmdFour,      kShown, checkEntry},
-    {Button::cmdFive,      kShown, checkEntry},
-    {Button::cmdSix,       kShown, checkEntry},
-    {Button::cmdSeven,     kShown, checkEntry},
-    {Button::cmdEight,     kShown, checkEntry},
-    {Button::cmdNine,      kShown, checkEntry},
-    {Button::cmdDot,       kDisplay, checkEntry},
-    {Button::cmdBackspace, kDisplay, checkEntry},
+    {Button::cmdZero,      kShown, checkDigit},
+    {Button::cmdOne,       kShown, checkDigit},
+    {Button::cmdTwo,       kShown, checkDigit},
+    {Button::cmdThree,     kShown, checkDigit},
+    {Button::cmdFour,      kShown, checkDigit},
+    {Button::cmdFive,      kShown, checkDigit},
+    {Button::cmdSix,       kShown, checkDigit},
+    {Button::cmdSeven,     kShown, checkDigit},
+    {Button::cmdEight,     kShown, checkDigit},
+    {Button::cmdNine,      kShown, checkDigit},
+    {Button::cmdDot,       kDisplay, checkDot},
+    {Button::cmdBackspace, kDisplay, checkBackspace},
     {Button::cmdCac,       kShown | kPending | kMemory, checkClear},
-    {Button::cmdPlus,      kOperatorFields, checkArithmetic},
-    {Button::cmdMinus,     kOperatorFields, checkArithmetic},
-    {Button::cmdMultiply,  kOperatorFields | kTimes, checkArithmetic},
-    {Button::cmdDivide,    kOperatorFields, checkArithmetic},
-    {Button::cmdXpowy,     kShown | kFirst | kOperator, checkArithmetic},
-    {Button::cmdEqual,     kShown | kTimes | kFirst | kSecond, checkArithmetic},
-    {Button::cmdPercent,   kShown | kTimes | kSecond, checkArithmetic},
-    {Button::cmdMplus,     kShown | kMemory, checkMemory},
-    {Button::cmdMminus,    kShown | kMemory, checkMemory},
-    {Button::cmdMemrecall, kShown, checkMemory},
-    {Button::cmdOnebyx,    kShown, checkValueFunctions},
-    {Button::cmdPlusminus, kDisplay, checkValueFunctions},
-    {Button::cmdShowHex,   kShown, checkValueFunctions},
-    {Button::cmdSqrt,      kShown, checkValueFunctions},
-    {Button::cmdSqr,       kShown, checkValueFunctions},
-    {Button::cmdXpow3,     kShown, checkValueFunctions},
-    {Button::cmdFactorial, kShown, checkValueFunctions},
-    {Button::cmdSin,       kShown, checkValueFunctions},
-    {Button::cmdCos,       kShown, checkValueFunctions},
-    {Button::cmdTan,       kShown, checkValueFunctions},
+    {Button::cmdPlus,      kOperatorFields, checkOperator},
+    {Button::cmdMinus,     kOperatorFields, checkOperator},
+    {Button::cmdMultiply,  kOperatorFields | kTimes, checkOperator},
+    {Button::cmdDivide,    kOperatorFields, checkOperator},
+    {Button::cmdXpowy,     kShown | kFirst | kOperator, checkXpowy},
+    {Button::cmdEqual,     kShown | kTimes | kFirst | kSecond, checkEqual},
+    {Button::cmdPercent,   kShown | kTimes | kSecond, checkPercent},
+    {Button::cmdMplus,     kShown | kMemory, checkMemoryAdd},
+    {Button::cmdMminus,    kShown | kMemory, checkMemoryAdd},
+    {Button::cmdMemrecall, kShown, checkMemrecall},
+    {Button::cmdOnebyx,    kShown, checkOnebyx},
+    {Button::cmdPlusminus, kDisplay, checkPlusminus},
+    {Button::cmdShowHex,   kShown, checkShowHex},
+    {Button::cmdSqrt,      kShown, checkSquares},
+    {Button::cmdSqr,       kShown, checkSquares},
+    {Button::cmdXpow3,     kShown, checkXpow3},
+    {Button::cmdFactorial, kShown, checkFactorial},
+    {Button::cmdSin,       kShown, checkTrigonometry},
+    {Button::cmdCos,       kShown, checkTrigonometry},
+    {Button::cmdTan,       kShown, checkTrigonometry},
 }};
 // clang-format on
-static_assert(hasEveryButtonInOrder(kPressRules), "every button needs its rule, in enum order");
+static_assert(tableHasEveryButton<"kPressRules (tests/robustness/invariants.cpp)",
+                                  firstButtonWithoutRow(kPressRules)>());
 
 } // namespace
 

@@ -11,7 +11,7 @@
 //   s  Sin       o  Cos        t  Tan
 //
 // Blanks and line ends are no press, so a seed may be written in readable lines. Any other byte b
-// is the button numbered b % 33 in the order of the Button enum, so every fuzz input is a valid
+// is the button numbered b % kButtonCount in the order of the Button enum, so every fuzz input is a valid
 // press sequence.
 
 #include <cstddef>
@@ -28,7 +28,10 @@ namespace quorvane::robustness {
 
 // The letters in the order of the Button enum.
 inline constexpr std::string_view kKeyLetters = "0123456789.<A+-x/^=%MmRi~hqwc!sot";
-static_assert(kKeyLetters.size() == kButtonCount);
+static_assert(tableHasEveryButton<"kKeyLetters (tests/robustness/key_letters.hpp)",
+                                  firstButtonPast(kKeyLetters.size())>());
+static_assert(kKeyLetters.size() <= kButtonCount,
+              "kKeyLetters (tests/robustness/key_letters.hpp) has more letters than buttons");
 
 inline char keyLetter(Button button) { return kKeyLetters[static_cast<std::size_t>(button)]; }
 

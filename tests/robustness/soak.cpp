@@ -69,7 +69,8 @@ constexpr std::array<Weight, kButtonCount> kWeights{{
     {Button::cmdSqr, 2},       {Button::cmdXpow3, 1},     {Button::cmdFactorial, 1},
     {Button::cmdSin, 1},       {Button::cmdCos, 1},       {Button::cmdTan, 1},
 }};
-static_assert(hasEveryButtonInOrder(kWeights), "every button needs its weight, in enum order");
+static_assert(
+    tableHasEveryButton<"kWeights (tests/robustness/soak.cpp)", firstButtonWithoutRow(kWeights)>());
 
 constexpr unsigned totalWeight() {
     unsigned total = 0;

@@ -17,6 +17,7 @@ import subprocess
 import sys
 import tempfile
 import threading
+import time
 
 KEYS, VERSION = sys.argv[1], sys.argv[2]
 # Memory an endless input may add to what the program takes on empty input.
@@ -38,15 +39,23 @@ class Path:
         self.path = path
 
 
+class SlowNonBlocking:
+    """A pipe set non-blocking, written a line at a time with pauses: reads find it empty."""
+    def __init__(self, data):
+        self.data = data
+
+
 CLOSED = object()
 
 # Where standard output goes; None is a pipe read by the test.
 FULL = "full"            # /dev/full: every write fails with ENOSPC
 BROKEN_PIPE = "broken"   # a pipe nobody reads, SIGPIPE ignored as script runners often do
 FILE_64K = "file64k"     # a file that may not grow past 64 KiB (RLIMIT_FSIZE, SIGXFSZ ignored)
+SLOW_NONBLOCKING = "slow"  # a pipe set non-blocking, as some parents leave it, read slowly
 
 # About 1.3 MB of output: "1" adds a digit to the display up to 24, then C/AC starts again.
 MANY_PRESSES = ["1"] * 24 + ["C/AC"]
+MANY_DISPLAYS = "".join("1" * n + "\n" for n in range(1, 25)) + "\n"
 
 MESSAGE = r"^quorvane-keys: "
 UNKNOWN_SUFFIX = r" names no button \(try --help\)$"
@@ -64,6 +73,18 @@ ROWS = [
      "write error: Broken pipe$", None),
     ("output cut short at 64 KiB", MANY_PRESSES * 2000, None, FILE_64K, IO_ERROR,
      "write error: File too large$", None),
+    # The last line without its newline is pressed and printed, and its output flushed: an error
+    # there is reported too.
+    ("last line without a newline", [], b"7\n+\n8", None, OK, "", "7\n7\n8\n"),
+    ("last line without a newline to /dev/full", [], b"7", FULL, IO_ERROR, "No space left", None),
+    # A full non-blocking pipe is waited on, not an error: every line arrives.
+    ("non-blocking output, slow reader", MANY_PRESSES * 2000, None, SLOW_NONBLOCKING, OK, "",
+     MANY_DISPLAYS * 2000),
+    ("non-blocking input, slow writer", [], SlowNonBlocking(b"1\n+\n2\n=\n"), None, OK, "",
+     "1\n1\n2\n3\n"),
+    ("non-blocking output, slow reader, standard input", [],
+     ("\n".join(MANY_PRESSES * 2000) + "\n").encode(), SLOW_NONBLOCKING, OK, "",
+     MANY_DISPLAYS * 2000),
     # Read errors are not the end of the input.
     ("standard input a directory", [], Path("/"), None, IO_ERROR,
      MESSAGE + "read error: Is a directory$", ""),
@@ -91,6 +112,10 @@ ROWS = [
     ("CR inside a line", [], b"Show\rHex\n", None, UNKNOWN, r'"Show\\x0dHex"', ""),
     ("a 100 kB argument is cut", ["9" * 100_000], None, None, UNKNOWN,
      r'^quorvane-keys: "9{40}"\.\.\.' + UNKNOWN_SUFFIX, ""),
+    ("an argument of 40 bytes is shown whole", ["S" * 40], None, None, UNKNOWN,
+     r'^quorvane-keys: "S{40}"' + UNKNOWN_SUFFIX, ""),
+    ("an argument of 41 bytes is cut", ["S" * 41], None, None, UNKNOWN,
+     r'^quorvane-keys: "S{40}"\.\.\.' + UNKNOWN_SUFFIX, ""),
     ("cut between the bytes of a character", ["x" + "é" * 40], None, None, UNKNOWN,
      r'"x(é){19}"\.\.\.' + UNKNOWN_SUFFIX, ""),
     ("a line of 41 bytes", [], b"S" * 41 + b"\n", None, UNKNOWN, r'"S{40}"\.\.\.', ""),
@@ -111,6 +136,35 @@ ROWS = [
 ]
 
 
+# How a press's bytes are shown in the message: valid UTF-8 as it is (the first and last
+# character of each length, either side of the surrogates), everything else as escapes, byte by
+# byte: overlong forms, surrogates, code points beyond U+10FFFF, DEL and the C1 controls.
+SHOWN = [
+    ("U+00A0, the first after the C1 controls", b"\xc2\xa0", None),
+    ("U+07FF", b"\xdf\xbf", None),
+    ("U+0800", b"\xe0\xa0\x80", None),
+    ("U+D7FF", b"\xed\x9f\xbf", None),
+    ("U+E000", b"\xee\x80\x80", None),
+    ("U+FFFF", b"\xef\xbf\xbf", None),
+    ("U+10000", b"\xf0\x90\x80\x80", None),
+    ("U+10FFFF", b"\xf4\x8f\xbf\xbf", None),
+    ("overlong 2-byte NUL", b"\xc0\x80", r"\\xc0\\x80"),
+    ("overlong 2-byte slash", b"\xc1\xaf", r"\\xc1\\xaf"),
+    ("overlong 3-byte", b"\xe0\x9f\xbf", r"\\xe0\\x9f\\xbf"),
+    ("overlong 4-byte", b"\xf0\x8f\xbf\xbf", r"\\xf0\\x8f\\xbf\\xbf"),
+    ("surrogate U+D800", b"\xed\xa0\x80", r"\\xed\\xa0\\x80"),
+    ("surrogate U+DFFF", b"\xed\xbf\xbf", r"\\xed\\xbf\\xbf"),
+    ("U+110000", b"\xf4\x90\x80\x80", r"\\xf4\\x90\\x80\\x80"),
+    ("lead byte F5", b"\xf5\x80\x80\x80", r"\\xf5\\x80\\x80\\x80"),
+    ("DEL", b"a\x7fb", r"a\\x7fb"),
+    ("U+0080, the first C1 control", b"\xc2\x80", r"\\xc2\\x80"),
+    ("U+009F, the last C1 control", b"\xc2\x9f", r"\\xc2\\x9f"),
+]
+ROWS += [(f"shown: {name}", [os.fsdecode(raw)], None, None, UNKNOWN,
+          '^quorvane-keys: "' + (shown or re.escape(raw.decode())) + '"' + UNKNOWN_SUFFIX, "")
+         for name, raw, shown in SHOWN]
+
+
 def feed_once(pipe, data):
     try:
         pipe.write(data)
@@ -121,6 +175,15 @@ def feed_once(pipe, data):
             pipe.close()
         except OSError:
             pass
+
+
+def feed_slowly(fd, data):
+    try:
+        for line in data.splitlines(keepends=True):
+            time.sleep(0.05)
+            os.write(fd, line)
+    finally:
+        os.close(fd)
 
 
 def feed_endless(pipe, chunk):
@@ -139,6 +202,7 @@ def feed_endless(pipe, chunk):
 def run(args, stdin, stdout):
     """Runs the program; returns (status, stdout, stderr, peak RSS in KiB for endless input)."""
     opened = []
+    slow_writer = None
     child_stdin, child_stdout = subprocess.DEVNULL, subprocess.PIPE
     rlimit = None
     ignore = []
@@ -147,12 +211,17 @@ def run(args, stdin, stdout):
         child_stdin = subprocess.PIPE
     elif isinstance(stdin, Endless):
         child_stdin = subprocess.PIPE
+    elif isinstance(stdin, SlowNonBlocking):
+        child_stdin, slow_writer = os.pipe()
+        os.set_blocking(child_stdin, False)
+        opened.append(child_stdin)
     elif isinstance(stdin, Path):
         child_stdin = os.open(stdin.path, os.O_RDONLY)
         opened.append(child_stdin)
     elif stdin is CLOSED:
         close.append(0)
     out_file = None
+    slow_reader = None
     if stdout == FULL:
         child_stdout = os.open("/dev/full", os.O_WRONLY)
         opened.append(child_stdout)
@@ -164,6 +233,10 @@ def run(args, stdin, stdout):
         os.close(read_end)
         opened.append(child_stdout)
         ignore.append(signal.SIGPIPE)
+    elif stdout == SLOW_NONBLOCKING:
+        slow_reader, child_stdout = os.pipe()
+        os.set_blocking(child_stdout, False)
+        opened.append(child_stdout)
     elif stdout == FILE_64K:
         out_file = tempfile.TemporaryFile()
         child_stdout = out_file
@@ -195,9 +268,23 @@ def run(args, stdin, stdout):
             feeder = threading.Thread(target=feed_once, args=(process.stdin, stdin))
         elif isinstance(stdin, Endless):
             feeder = threading.Thread(target=feed_endless, args=(process.stdin, stdin.chunk))
+        elif slow_writer is not None:
+            feeder = threading.Thread(target=feed_slowly, args=(slow_writer, stdin.data))
         if feeder:
             feeder.start()
         out = b""
+        if slow_reader is not None:
+            # 4 KiB a millisecond at most: the program fills the pipe long before.
+            timer = threading.Timer(TIMEOUT_S, process.kill)
+            timer.start()
+            pieces = []
+            while piece := os.read(slow_reader, 4096):
+                pieces.append(piece)
+                time.sleep(0.001)
+            os.close(slow_reader)
+            out = b"".join(pieces)
+            timer.cancel()
+            timer.join()
         if process.stdout:
             timer = threading.Timer(TIMEOUT_S, process.kill)
             timer.start()
@@ -240,7 +327,11 @@ def check_row(row, baseline_kib):
         if not want_out.search(decoded):
             problems.append(f"stdout {decoded[:200]!r} does not match {want_out.pattern!r}")
     elif want_out is not None and decoded != want_out:
-        problems.append(f"stdout {decoded[:200]!r}, expected {want_out!r}")
+        at = next((i for i, (a, b) in enumerate(zip(decoded, want_out)) if a != b),
+                  min(len(decoded), len(want_out)))
+        problems.append(f"stdout of {len(decoded)} characters, expected {len(want_out)}; from "
+                        f"character {at}: {decoded[at:at + 60]!r}, expected "
+                        f"{want_out[at:at + 60]!r}")
     if peak_kib is not None:
         print(f"  {name}: peak RSS {peak_kib} KiB (empty input: {baseline_kib} KiB)")
         if peak_kib > baseline_kib + MEMORY_ALLOWANCE_KIB:

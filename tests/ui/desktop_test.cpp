@@ -20,6 +20,7 @@
 #include <QTimer>
 
 #include "main_window.hpp"
+#include "window_layout.hpp"
 
 namespace {
 
@@ -211,7 +212,9 @@ void DesktopTest::captionsFitTheirButtons() {
                                 .arg(QFontInfo(font).pointSizeF())));
         QVERIFY(metrics.height() + 4 <= b->height());
     }
-    QCOMPARE(window_->size(), QSize(209, 266));
+    // The window keeps the layout table's size whatever the font.
+    QCOMPARE(window_->size(), QSize(quorvane::ui::twipsToPixels(quorvane::ui::kClientWidth),
+                                    quorvane::ui::twipsToPixels(quorvane::ui::kClientHeight)));
     QCOMPARE(button("cmdBackspace")->geometry(), QRect(88, 40, 65, 25));
 }
 
@@ -314,7 +317,7 @@ void DesktopTest::eachPressAnnouncesTheDisplayOnce() {
 }
 
 // The notification is a window of its own that never reaches the screen: the calculator's window
-// keeps its 34 controls, and closing it still ends the program.
+// keeps its controls (the buttons and the display), and closing it still ends the program.
 void DesktopTest::theNoticeIsNoControl() {
     click({"cmdNine"});
     QWidget* notice = DesktopTest::notice();
@@ -325,7 +328,8 @@ void DesktopTest::theNoticeIsNoControl() {
     QVERIFY(notice->testAttribute(Qt::WA_DontShowOnScreen));
     QVERIFY(!notice->testAttribute(Qt::WA_QuitOnClose));
     QCOMPARE(notice->focusPolicy(), Qt::NoFocus);
-    QCOMPARE(QAccessible::queryAccessibleInterface(window_.get())->childCount(), 34);
+    QCOMPARE(QAccessible::queryAccessibleInterface(window_.get())->childCount(),
+             static_cast<int>(quorvane::kButtonCount) + 1);
     click({"cmdCac"});
     QVERIFY(notice->isHidden());
     click({"cmdOne"});

@@ -78,7 +78,8 @@ constexpr bool everyButtonHasARow() {
     }
     return true;
 }
-static_assert(everyButtonHasARow(), "every button needs its row");
+static_assert(everyButtonHasARow(),
+              "kExpectedButtons (tests/ui/main_window_test.cpp) lacks a row for a button");
 
 // The Tab order, first to last.
 const QStringList kFocusOrder{

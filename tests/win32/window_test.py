@@ -25,61 +25,24 @@ import time
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 
 import harness  # noqa: E402
-from harness import CheckFailed, check, wait_for  # noqa: E402
+import window_layout  # noqa: E402
+import window_details  # noqa: E402
+from harness import CheckFailed, check, check_equal, wait_for  # noqa: E402
 from window_manager_test import atoms, window_manager  # noqa: E402
 
 CAPTION = harness.CAPTION
 
-# The buttons in the order of their dialog-item ids, 1001 upwards; the display is 1000.
-BUTTON_IDS = {name: 1001 + i for i, name in enumerate("""
-    cmdZero cmdOne cmdTwo cmdThree cmdFour cmdFive cmdSix cmdSeven cmdEight cmdNine
-    cmdDot cmdBackspace cmdCac cmdPlus cmdMinus cmdMultiply cmdDivide cmdXpowy cmdEqual cmdPercent
-    cmdMplus cmdMminus cmdMemrecall cmdOnebyx cmdPlusminus cmdShowHex
-    cmdSqrt cmdSqr cmdXpow3 cmdFactorial cmdSin cmdCos cmdTan""".split())}
+# The buttons in the order of their dialog-item ids, 1001 upwards (the order of the enum); the
+# display is 1000.
+BUTTON_IDS = {b.name: 1001 + i for i, b in enumerate(window_layout.BUTTONS)}
 DISPLAY_ID = 1000
-DISPLAY_SPOKEN_NAME = "Display"
+DISPLAY_SPOKEN_NAME = window_layout.DISPLAY_SPOKEN_NAME
 
 # name: caption, left, top, width, height (twips), place in the Tab order, the name screen
-# readers speak.
-# fmt: off
-LAYOUT = {
-    "cmdShowHex":   ("Show Hex",  120,  600, 1095, 375, 33, "Show hexadecimal"),
-    "cmdBackspace": ("Backspace", 1320, 600,  975, 375, 25, "Backspace"),
-    "cmdCac":       ("C/AC",      2400, 600,  615, 375, 15, "Clear all"),
-    "cmdSeven":     ("7",   120, 1080, 495, 375,  8, "Seven"),
-    "cmdEight":     ("8",   720, 1080, 495, 375,  9, "Eight"),
-    "cmdNine":      ("9",  1320, 1080, 495, 375, 10, "Nine"),
-    "cmdMultiply":  ("x",  1920, 1080, 495, 375, 13, "Multiply"),
-    "cmdDivide":    ("/",  2520, 1080, 495, 375, 16, "Divide"),
-    "cmdFour":      ("4",   120, 1560, 495, 375,  5, "Four"),
-    "cmdFive":      ("5",   720, 1560, 495, 375,  6, "Five"),
-    "cmdSix":       ("6",  1320, 1560, 495, 375,  7, "Six"),
-    "cmdPlus":      ("+",  1920, 1560, 495, 375, 14, "Plus"),
-    "cmdMinus":     ("-",  2520, 1560, 495, 375, 17, "Minus"),
-    "cmdOne":       ("1",   120, 2040, 495, 375,  2, "One"),
-    "cmdTwo":       ("2",   720, 2040, 495, 375,  3, "Two"),
-    "cmdThree":     ("3",  1320, 2040, 495, 375,  4, "Three"),
-    "cmdPlusminus": ("+/-", 1920, 2040, 495, 375, 26, "Change sign"),
-    "cmdMplus":     ("M+", 2520, 2040, 495, 375, 18, "Memory add"),
-    "cmdZero":      ("0",   120, 2520, 495, 375,  1, "Zero"),
-    "cmdDot":       (".",   720, 2520, 495, 375, 11, "Decimal point"),
-    "cmdEqual":     ("=",  1320, 2520, 495, 375, 12, "Equals"),
-    "cmdXpowy":     ("x^y", 1920, 2520, 495, 375, 27, "X to the power of y"),
-    "cmdMminus":    ("M-", 2520, 2520, 495, 375, 22, "Memory subtract"),
-    "cmdSqrt":      ("Sqrt", 120, 3000, 495, 375, 19, "Square root"),
-    "cmdFactorial": ("!",   720, 3000, 495, 375, 23, "Factorial"),
-    "cmdPercent":   ("%",  1320, 3000, 495, 375, 20, "Percent"),
-    "cmdOnebyx":    ("1/x", 1920, 3000, 495, 375, 21, "Reciprocal"),
-    "cmdMemrecall": ("MR", 2520, 3000, 495, 375, 24, "Memory recall"),
-    "cmdSqr":       ("Sqr",  120, 3480, 495, 375, 31, "Square"),
-    "cmdXpow3":     ("x^3",  720, 3480, 495, 375, 32, "Cube"),
-    "cmdSin":       ("Sin", 1320, 3480, 495, 375, 28, "Sine"),
-    "cmdCos":       ("Cos", 1920, 3480, 495, 375, 29, "Cosine"),
-    "cmdTan":       ("Tan", 2520, 3480, 495, 375, 30, "Tangent"),
-}
-# fmt: on
+# readers speak: the layout table both windows are built from.
+LAYOUT = {b.name: (b.caption, *b.rect, b.focus, b.spoken) for b in window_layout.BUTTONS}
 BY_CAPTION = {caption: name for name, (caption, *_rest) in LAYOUT.items()}
-TAB_ORDER = sorted(LAYOUT, key=lambda name: LAYOUT[name][5])
+TAB_ORDER = window_layout.TAB_ORDER
 
 # Click sequences, each from C/AC, with the display after every press.
 CLICKS = [
@@ -160,15 +123,15 @@ class Session:
         return window
 
     def key(self, *keys):
-        harness.x_tool(self.display, "xdotool", "key", "--delay", "20", *keys)
+        harness.xdotool(self.display, "key", "--delay", "20", *keys)
 
     def click(self, name):
         """Clicks the middle of a button on the screen, as a user would."""
         control = next(c for c in self.window["controls"] if c["id"] == BUTTON_IDS[name])
         left, top, width, height = control["rect"]
         x0, y0 = (int(v) for v in self.window["client"][:2])
-        harness.x_tool(self.display, "xdotool", "mousemove", str(x0 + left + width // 2),
-                       str(y0 + top + height // 2), "click", "1")
+        harness.xdotool(self.display, "mousemove", str(x0 + left + width // 2),
+                        str(y0 + top + height // 2), "click", "1")
 
     def shows(self, expected, what):
         """Waits for the display to show the expected text."""
@@ -216,18 +179,15 @@ def check_frame(session):
 
 def check_client_area(session, dpi):
     client = tuple(int(v) for v in session.window["client"])
-    want = pixel_rect(4380, 1650, 3135, 3990, dpi)
-    check(client == want, f"client area at {dpi} dpi: {client}, expected {want}")
-    if dpi == 96:
-        check(want == (292, 110, 209, 266), f"96 dpi is 292, 110, 209 x 266, not {want}")
+    check_equal(client, pixel_rect(*window_layout.CLIENT_TWIPS, dpi), f"client area at {dpi} dpi")
 
 
 def check_controls(session, dpi=96):
     controls = session.window["controls"]
-    check(len(controls) == 34, f"{len(controls)} controls, expected 34")
+    check_equal(len(controls), window_layout.CONTROL_COUNT, "controls")
     display, buttons = controls[0], controls[1:]
     check(display["id"] == DISPLAY_ID and display["cls"] == "Edit", f"first control {display}")
-    want = pixel_rect(120, 120, 2895, 355, dpi)
+    want = pixel_rect(*window_layout.DISPLAY_TWIPS, dpi)
     check(display["rect"] == want, f"display at {display['rect']}, expected {want}")
     check(display["style"] & WS_DISABLED and display["style"] & ES_RIGHT
           and not display["style"] & ES_MULTILINE, f"display style {display['style']:#x}")
@@ -283,7 +243,8 @@ def check_keyboard(session):
         visited.append(session.focus())
     check(visited == ids[1:] + ids[:1], f"Tab visits {visited}")
     session.key("shift+Tab")
-    wait_for(lambda: session.focus() == BUTTON_IDS["cmdShowHex"], "Shift+Tab back to Show Hex")
+    wait_for(lambda: session.focus() == BUTTON_IDS[TAB_ORDER[-1]],
+             f"Shift+Tab back to the last button, {TAB_ORDER[-1]}")
     session.key("Tab", "Tab")  # on to cmdOne
     wait_for(lambda: session.focus() == BUTTON_IDS["cmdOne"], "Tab on to cmdOne")
     session.key("Return")
@@ -389,6 +350,11 @@ def window_checks(args):
             check_clicks(session)
             ratio = check_contrast(session, os.path.join(args.work, "quorvane-wine.png"))
             print(f"display contrast {ratio:.1f}:1")
+            window_details.check_button_font_regular(
+                session, os.path.join(args.work, "quorvane-wine-weight.png"), DISPLAY_ID,
+                BUTTON_IDS["cmdOne"])
+            window_details.check_clicked_button_is_default(session, BUTTON_IDS, "cmdSeven",
+                                                           "cmdEqual")
             check_close(session)
             # The next run starts afresh.
             session.start()

@@ -47,18 +47,16 @@ constexpr std::array<ButtonLayout, kButtonCount> kLayout{{
 
 // Mistakes in the table that the compiler can catch: a button missing or twice, a focus place
 // missing or twice, a control outside the client area, two controls on top of each other.
-constexpr bool eachButtonAndFocusPlaceOnce() {
-    std::array<int, kButtonCount> buttons{};
+constexpr bool eachFocusPlaceOnce() {
     std::array<int, kButtonCount + 1> places{};
     for (const ButtonLayout& b : kLayout) {
-        ++buttons[static_cast<std::size_t>(b.button)];
         if (b.focus < 1 || b.focus > static_cast<int>(kButtonCount)) {
             return false;
         }
         ++places[static_cast<std::size_t>(b.focus)];
     }
-    for (std::size_t i = 0; i < kButtonCount; ++i) {
-        if (buttons[i] != 1 || places[i + 1] != 1) {
+    for (std::size_t i = 1; i <= kButtonCount; ++i) {
+        if (places[i] != 1) {
             return false;
         }
     }
@@ -92,8 +90,13 @@ constexpr bool apartAndInside() {
     return true;
 }
 
-static_assert(eachButtonAndFocusPlaceOnce());
-static_assert(apartAndInside());
+static_assert(
+    tableHasEveryButton<"kLayout (ui/layout/window_layout.cpp)", firstButtonNotOnce(kLayout)>());
+static_assert(eachFocusPlaceOnce(),
+              "kLayout (ui/layout/window_layout.cpp): each focus place from 1 to kButtonCount "
+              "belongs to exactly one button");
+static_assert(apartAndInside(), "kLayout (ui/layout/window_layout.cpp): a control lies outside "
+                                "the client area, over the display or over another control");
 
 } // namespace
 

@@ -49,7 +49,7 @@ inline constexpr TwipsRect kDisplayRect{120, 120, 2895, 355};
 inline constexpr std::string_view kDisplayFontFamily = "MS Sans Serif";
 inline constexpr double kDisplayFontPoints = 8.25;
 
-// The 33 buttons, row by row from the top, each row from left to right.
+// The buttons, row by row from the top, each row from left to right.
 std::span<const ButtonLayout, kButtonCount> buttonLayout() noexcept;
 
 } // namespace quorvane::ui

@@ -10,7 +10,7 @@
 namespace quorvane::win32 {
 
 // The calculator's one window on Windows, from the same layout table as the Qt window: the
-// display txtRes and the 33 buttons in a fixed dialog frame, owned by a hidden window so that it
+// display txtRes and the buttons in a fixed dialog frame, owned by a hidden window so that it
 // has no task-bar button. It holds no calculator logic: a button's click runs the engine's
 // operation for that button and then shows the engine's display text.
 //
@@ -24,7 +24,7 @@ public:
     mainFrm& operator=(const mainFrm&) = delete;
     ~mainFrm();
 
-    // Creates the window and its 34 controls; the window is not shown yet. False when Windows
+    // Creates the window and its controls; the window is not shown yet. False when Windows
     // refuses a window.
     bool create(HINSTANCE instance);
     void show() const noexcept;
