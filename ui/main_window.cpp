@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include <QAccessible>
+#include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QFont>
@@ -15,12 +17,15 @@
 #include <QPalette>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScreen>
 #include <QString>
+#include <QTimer>
 
 #include "caption_font.hpp"
 #include "frame_hints.hpp"
 #include "result_notice.hpp"
 #include "window_layout.hpp"
+#include "window_scale.hpp"
 
 // The icons are compiled into this static library; its resources are registered by hand because
 // nothing else refers to them and the linker would drop them. Q_INIT_RESOURCE cannot be used
@@ -32,11 +37,6 @@ namespace {
 
 QString toQString(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-QRect toPixels(const TwipsRect& r) {
-    return {twipsToPixels(r.left), twipsToPixels(r.top), twipsToPixels(r.width),
-            twipsToPixels(r.height)};
 }
 
 // The program icon, the same artwork at every size a window manager or task switcher asks for.
@@ -54,11 +54,11 @@ QIcon programIcon() {
 }
 
 // The display's font where the face exists; elsewhere fontconfig's sans-serif of the same size
-// and weight stands in.
-QFont displayFont() {
+// and weight stands in. It grows with the window.
+QFont displayFont(const TwipsScale& scale) {
     QFont font(toQString(kDisplayFontFamily));
     font.setStyleHint(QFont::SansSerif);
-    font.setPointSizeF(kDisplayFontPoints);
+    font.setPointSizeF(kDisplayFontPoints * scale.factor());
     font.setWeight(QFont::Bold);
     return font;
 }
@@ -74,9 +74,19 @@ mainFrm::mainFrm(QWidget* parent)
     setWindowTitle(toQString(kCaption));
     setWindowIcon(programIcon());
 
-    // The geometry of the client area, so the frame the window manager adds goes around it.
-    const QRect client(twipsToPixels(kClientLeft), twipsToPixels(kClientTop),
-                       twipsToPixels(kClientWidth), twipsToPixels(kClientHeight));
+    // The geometry of the client area, so the frame the window manager adds goes around it; a
+    // window made larger by a large desktop font moves in as far as it takes to stay on screen.
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect available = screen != nullptr ? screen->availableGeometry() : QRect();
+    scale_ = TwipsScale(windowScale(font(), available.size()));
+    QRect client(twipsToPixels(kClientLeft), twipsToPixels(kClientTop), scale_.pixels(kClientWidth),
+                 scale_.pixels(kClientHeight));
+    if (available.isValid()) {
+        client.moveRight(std::min(client.right(), available.right() - kFrameAllowance.width()));
+        client.moveBottom(std::min(client.bottom(), available.bottom() - kFrameAllowance.height()));
+        client.moveLeft(std::max(client.left(), available.left()));
+        client.moveTop(std::max(client.top(), available.top()));
+    }
     setFixedSize(client.size());
     setGeometry(client);
 
@@ -91,14 +101,15 @@ mainFrm::mainFrm(QWidget* parent)
     showDisplay();
 }
 
-mainFrm::~mainFrm() = default;
+// The buttons go before the window does, and the focus moves as they go: nothing is told then.
+mainFrm::~mainFrm() { disconnect(qApp, nullptr, this, nullptr); }
 
 void mainFrm::buildDisplay() {
     txtRes_ = new QLineEdit(this);
     txtRes_->setObjectName(toQString(kDisplayName));
     txtRes_->setAccessibleName(toQString(kDisplayAccessibleName));
-    txtRes_->setGeometry(toPixels(kDisplayRect));
-    txtRes_->setFont(displayFont());
+    txtRes_->setGeometry(scale_.pixels(kDisplayRect));
+    txtRes_->setFont(displayFont(scale_));
     txtRes_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     // The engine's display cuts every text to this length; the box shows all of it.
     txtRes_->setMaxLength(static_cast<int>(DisplayText::kMaxLength));
@@ -107,7 +118,6 @@ void mainFrm::buildDisplay() {
     // Disabled, it never takes the focus anyway; saying so keeps screen readers from offering it.
     txtRes_->setFocusPolicy(Qt::NoFocus);
     followPalette();
-    notice_ = std::make_unique<ResultNotice>();
 }
 
 // The display is disabled, yet it is the one thing in the window that must be read: its text is
@@ -132,26 +142,26 @@ void mainFrm::changeEvent(QEvent* event) {
 
 void mainFrm::buildButtons() {
     std::array<QPushButton*, kButtonCount + 1> byFocus{}; // index = focus place, 0 unused
-    std::array<QPushButton*, kButtonCount> all{};
     std::size_t made = 0;
     for (const ButtonLayout& layout : buttonLayout()) {
         const ButtonInfo& info = buttonInfo(layout.button);
         auto* button = new QPushButton(toQString(info.caption), this);
         button->setObjectName(toQString(info.name));
         button->setAccessibleName(toQString(layout.accessibleName));
-        button->setGeometry(toPixels(layout.rect));
+        button->setGeometry(scale_.pixels(layout.rect));
         // Enter presses whichever button has the focus, as Space does.
         button->setAutoDefault(true);
         const Button pressed = layout.button;
         connect(button, &QPushButton::clicked, this, [this, pressed] { press(pressed); });
         byFocus[static_cast<std::size_t>(layout.focus)] = button;
-        all[made++] = button;
+        buttons_[made++] = button;
         if (layout.button == Button::cmdEqual) {
             button->setDefault(true);
+            toldDefault_ = button;
         }
     }
-    const QFont captions = captionFont(font(), all);
-    for (QPushButton* button : all) {
+    const QFont captions = captionFont(font(), buttons_);
+    for (QPushButton* button : buttons_) {
         button->setFont(captions);
     }
 
@@ -162,6 +172,35 @@ void mainFrm::buildButtons() {
         previous = byFocus[place];
     }
     byFocus[1]->setFocus(Qt::OtherFocusReason);
+    connect(qApp, &QApplication::focusChanged, this, &mainFrm::tellDefaultMoved);
+}
+
+// The dialog makes the focused button the default one, and cmdEqual again when no button has the
+// focus, without a word to the accessibility layer: screen readers would go on naming a stale
+// default button. Each move is told as a state change of the button that lost the state and of
+// the one that gained it. (Qt's AT-SPI bridge, up to 6.8 at least, passes no change of this state
+// on to the bus; the event serves the bridges that do.)
+void mainFrm::tellDefaultMoved() {
+    QPushButton* now = nullptr;
+    for (QPushButton* button : buttons_) {
+        if (button->isDefault()) {
+            now = button;
+            break;
+        }
+    }
+    if (now == toldDefault_) {
+        return;
+    }
+    QAccessible::State changed;
+    changed.defaultButton = true;
+    for (QPushButton* button : {toldDefault_, now}) {
+        if (button != nullptr) {
+            QAccessibleStateChangeEvent event(button, changed);
+            QAccessible::updateAccessibility(&event);
+        }
+    }
+    toldDefault_ = now;
+    emit defaultMoved(now);
 }
 
 void mainFrm::showDisplay() {
@@ -169,18 +208,39 @@ void mainFrm::showDisplay() {
 }
 
 // After each press the new text is also told to screen readers; the text at start-up, empty,
-// is not news.
+// is not news. What tells them is made on the first press, off the way to the first paint.
 void mainFrm::press(Button button) {
     calculator_.click(button);
     showDisplay();
+    if (!notice_) {
+        notice_ = std::make_unique<ResultNotice>(*txtRes_);
+        connect(notice_.get(), &ResultNotice::said, this, &mainFrm::announced);
+    }
     notice_->announce(txtRes_->text());
 }
 
-// What the display shows, as text on the clipboard; the calculator is not asked anything.
-void mainFrm::copyDisplay() const { QGuiApplication::clipboard()->setText(txtRes_->text()); }
+// What the display shows, as text on the clipboard; the calculator is not asked anything. An
+// empty display leaves the clipboard as it was, as the menu's greyed-out "Copy" says.
+void mainFrm::copyDisplay() const {
+    if (!txtRes_->text().isEmpty()) {
+        QGuiApplication::clipboard()->setText(txtRes_->text());
+    }
+}
+
+namespace {
+
+// The keys that open a context menu from the keyboard: the Menu key and Shift+F10.
+bool opensMenu(const QKeyEvent& event) {
+    const auto modifiers = event.modifiers() & ~Qt::KeypadModifier;
+    return (event.key() == Qt::Key_Menu && modifiers == Qt::NoModifier) ||
+           (event.key() == Qt::Key_F10 && modifiers == Qt::ShiftModifier);
+}
+
+} // namespace
 
 // There is no cancel button: Escape leaves the window open. The platform's copy key copies the
-// display, whichever button has the focus. Every other key goes to the dialog.
+// display, and the menu keys open the display's menu, whichever button has the focus (the display
+// itself never takes it). Every other key goes to the dialog.
 void mainFrm::keyPressEvent(QKeyEvent* event) {
     if (event->matches(QKeySequence::Cancel)) {
         event->accept();
@@ -191,23 +251,42 @@ void mainFrm::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
+    if (opensMenu(*event)) {
+        openDisplayMenu(txtRes_->mapToGlobal(QPoint(0, txtRes_->height())), true);
+        event->accept();
+        return;
+    }
     QDialog::keyPressEvent(event);
 }
 
 // A disabled display passes its context-menu requests on to the window; on the display they open
-// a menu with "Copy".
+// a menu with "Copy". From the keyboard (the X11 platform turns the Menu key into a request to the
+// focused button) the menu is the display's too, opened below it.
 void mainFrm::contextMenuEvent(QContextMenuEvent* event) {
-    if (!txtRes_->geometry().contains(event->pos())) {
+    if (event->reason() == QContextMenuEvent::Keyboard) {
+        openDisplayMenu(txtRes_->mapToGlobal(QPoint(0, txtRes_->height())), true);
+    } else if (txtRes_->geometry().contains(event->pos())) {
+        openDisplayMenu(event->globalPos(), false);
+    } else {
         QDialog::contextMenuEvent(event);
         return;
     }
+    event->accept();
+}
+
+// Opened from the keyboard, its item is selected at once, as keyboard users expect: that is also
+// what a screen reader reads ("Copy"), where a menu without a selection says nothing.
+void mainFrm::openDisplayMenu(const QPoint& where, bool fromKeyboard) {
     QMenu menu(this);
     menu.setObjectName(QStringLiteral("txtResMenu"));
+    menu.setAccessibleName(toQString(kDisplayAccessibleName));
     QAction* copy = menu.addAction(tr("Copy"), this, &mainFrm::copyDisplay);
     copy->setShortcut(QKeySequence::Copy);
     copy->setEnabled(!txtRes_->text().isEmpty());
-    menu.exec(event->globalPos());
-    event->accept();
+    if (fromKeyboard) {
+        QTimer::singleShot(0, &menu, [&menu, copy] { menu.setActiveAction(copy); });
+    }
+    menu.exec(where);
 }
 
 } // namespace quorvane::ui

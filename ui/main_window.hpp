@@ -1,15 +1,19 @@
 #pragma once
 
+#include <array>
 #include <memory>
 
 #include <QDialog>
 
 #include "calculator.hpp"
+#include "window_scale.hpp"
 
 class QContextMenuEvent;
 class QEvent;
 class QKeyEvent;
+class QPoint;
 class QLineEdit;
+class QPushButton;
 
 namespace quorvane::ui {
 
@@ -29,6 +33,12 @@ public:
     explicit mainFrm(QWidget* parent = nullptr);
     ~mainFrm() override;
 
+signals:
+    // After the presses, what screen readers were told of the display.
+    void announced(const QString& text);
+    // The default button moved with the focus, and screen readers were told.
+    void defaultMoved(QPushButton* now);
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
@@ -41,9 +51,14 @@ private:
     void press(Button button);
     void followPalette();
     void copyDisplay() const;
+    void openDisplayMenu(const QPoint& where, bool fromKeyboard);
+    void tellDefaultMoved();
 
     Calculator calculator_;
+    TwipsScale scale_{1.0};
     QLineEdit* txtRes_ = nullptr;
+    std::array<QPushButton*, kButtonCount> buttons_{};
+    QPushButton* toldDefault_ = nullptr; // the default button screen readers were last told of
     std::unique_ptr<ResultNotice> notice_;
 };
 

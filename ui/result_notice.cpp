@@ -2,44 +2,84 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QWidget>
+#include <QtGlobal>
+
+#include "announcement.hpp"
+
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+#define QUORVANE_ANNOUNCEMENT_EVENT 1
+#endif
 
 namespace quorvane::ui {
 namespace {
 
-// Qt gives a plain widget no role of its own; this one is a notification to assistive tools.
-QAccessibleInterface* noticeAccessible(const QString& className, QObject* object) {
-    if (className == QLatin1String(ResultNotice::staticMetaObject.className()) &&
-        object != nullptr && object->isWidgetType()) {
-        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Notification);
+#ifndef QUORVANE_ANNOUNCEMENT_EVENT
+// The notification window: a plain widget that Qt gives a role of its own, Notification.
+class NoticeWindow final : public QWidget {
+public:
+    NoticeWindow() {
+        static const bool installed = [] {
+            QAccessible::installFactory(&NoticeWindow::accessible);
+            return true;
+        }();
+        (void)installed;
+        setObjectName(QStringLiteral("txtResNotice"));
+        // Shown only to assistive technologies: no window on the screen, no focus, and no say
+        // in when the program ends.
+        setAttribute(Qt::WA_DontShowOnScreen);
+        setAttribute(Qt::WA_QuitOnClose, false);
+        setFocusPolicy(Qt::NoFocus);
     }
-    return nullptr;
-}
+
+    void say(const QString& text) {
+        // Hidden first, so that showing it again is news to the screen reader even when the
+        // text is the same as the last one ("=" twice on 0 + 0).
+        hide();
+        setAccessibleName(text);
+        show();
+    }
+
+private:
+    static QAccessibleInterface* accessible(const QString& className, QObject* object) {
+        auto* window = qobject_cast<QWidget*>(object);
+        if (window != nullptr && window->objectName() == QLatin1String("txtResNotice") &&
+            className == QLatin1String("QWidget")) {
+            return new QAccessibleWidget(window, QAccessible::Notification);
+        }
+        return nullptr;
+    }
+};
+#endif
 
 } // namespace
 
-ResultNotice::ResultNotice() {
-    static const bool installed = [] {
-        QAccessible::installFactory(noticeAccessible);
-        return true;
-    }();
-    (void)installed;
-    setObjectName(QStringLiteral("txtResNotice"));
-    // Shown only to assistive technologies: no window on the screen, no focus, and no say in
-    // when the program ends.
-    setAttribute(Qt::WA_DontShowOnScreen);
-    setAttribute(Qt::WA_QuitOnClose, false);
-    setFocusPolicy(Qt::NoFocus);
-    hide();
+ResultNotice::ResultNotice(QWidget& source) : source_(source) {
+    settle_.setSingleShot(true);
+    settle_.setInterval(kSettleMs);
+    connect(&settle_, &QTimer::timeout, this, &ResultNotice::sayPending);
 }
 
-void ResultNotice::announce(const QString& text) {
-    // Hidden first, so that showing it again is news to the screen reader even when the text is
-    // the same as the last one ("=" twice on 0 + 0).
-    hide();
-    setAccessibleName(text);
-    if (!text.isEmpty()) {
-        show();
+ResultNotice::~ResultNotice() = default;
+
+void ResultNotice::announce(const QString& display) {
+    pending_ = QString::fromStdString(announcementText(display.toStdString()));
+    settle_.start();
+}
+
+void ResultNotice::sayPending() {
+#ifdef QUORVANE_ANNOUNCEMENT_EVENT
+    QAccessibleAnnouncementEvent event(&source_, pending_);
+    event.setPoliteness(QAccessible::AnnouncementPoliteness::Polite);
+    QAccessible::updateAccessibility(&event);
+#else
+    (void)source_;
+    if (!window_) {
+        window_ = std::make_unique<NoticeWindow>();
     }
+    static_cast<NoticeWindow&>(*window_).say(pending_);
+#endif
+    emit said(pending_);
 }
 
 } // namespace quorvane::ui

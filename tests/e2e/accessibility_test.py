@@ -1,7 +1,9 @@
 """The calculator through the accessibility layer, as a screen reader meets it: every control
 has a spoken name, the buttons can be pressed through their actions, the display can be read, and
-each press from the keyboard is followed by the event a screen reader presents: a notification
-named after the new display text appearing, once, while the focus stays on the button.
+each press from the keyboard is followed by the event a screen reader presents, once, while the
+focus stays on the button: a notification named after the new display text appearing (with Qt
+6.8 and later, an announcement of the text), in the words a listener needs ("2 point" for "2.",
+"empty" for an empty display).
 
 usage: /usr/bin/python3 accessibility_test.py PROGRAM
 """
@@ -48,12 +50,21 @@ def check_controls(dialog):
 
 
 class Announcements:
-    """Collects the appearances of notifications, as (name, whether it appeared) pairs."""
+    """Collects what is announced: the names of notifications that appear, and the texts of
+    announcements."""
 
     def __init__(self):
         import pyatspi
         self.seen = []
         pyatspi.Registry.registerEventListener(self.heard, "object:state-changed:showing")
+        try:
+            pyatspi.Registry.registerEventListener(self.announced, "object:announcement")
+        except Exception:
+            pass  # an accessibility layer older than announcements
+
+    def announced(self, event):
+        if isinstance(event.any_data, str):
+            self.seen.append(event.any_data)
 
     def heard(self, event):
         import pyatspi
@@ -63,14 +74,22 @@ class Announcements:
         except Exception:
             pass
 
-    def after(self, what, pump_seconds=0.25):
-        """What appeared while the events of the last press were delivered."""
+    def after(self, what, expect_some=True, pump_seconds=0.4):
+        """What was announced for the last press: the window announces once the presses pause
+        (a tenth of a second), so this waits for a first announcement (up to 5 s on a loaded
+        machine) and then a little longer for any second one."""
         from gi.repository import GLib
         context = GLib.MainContext.default()
-        deadline = harness.time.monotonic() + pump_seconds
-        while harness.time.monotonic() < deadline:
+        start = harness.time.monotonic()
+        first = None
+        while True:
             while context.iteration(False):
                 pass
+            now = harness.time.monotonic()
+            if first is None and (self.seen or not expect_some or now - start > 5):
+                first = now
+            if first is not None and now - first >= pump_seconds:
+                break
             harness.time.sleep(0.01)
         seen, self.seen = self.seen, []
         return seen
@@ -87,16 +106,17 @@ def check_announcements(display, dialog, text, window):
 
     # (moves to the button, its spoken name, display afterwards, what is announced)
     steps = [(["Tab"] * 2, "Two", "2", ["2"]),
-             (["Tab"] * 11, PLUS, "2", ["2"]),
+             (["Tab"] * 8, "Decimal point", "2.", ["2 point"]),
+             (["Tab"] * 3, PLUS, "2", ["2"]),
              (["shift+Tab"] * 10, "Three", "3", ["3"]),
              (["Tab"] * 8, EQUALS, "5", ["5"]),
-             (["Tab"] * 3, "Clear all", "", [])]
+             (["Tab"] * 3, "Clear all", "", ["empty"])]
     for moves, name, value, expected in steps:
         keys(*moves)
         button = harness.child_named(dialog, pyatspi.ROLE_PUSH_BUTTON, name)
         wait_for(lambda: harness.fresh(button).getState().contains(pyatspi.STATE_FOCUSED),
                  f"the focus to reach {name!r}")
-        announcements.after(f"moving to {name!r}")
+        announcements.after(f"moving to {name!r}", expect_some=False)
         keys("space")
         wait_for(lambda: harness.shown(text) == value, f"the display to show {value!r}")
         heard = announcements.after(f"pressing {name!r}")

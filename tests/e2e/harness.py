@@ -238,8 +238,9 @@ def shown(display):
 SESSION_MARK = "QUORVANE_E2E_SESSION"
 
 
-def main(run):
-    """Runs a check in a session of its own: run() raises CheckFailed (or anything) on failure.
+def main(run, seconds=50):
+    """Runs a check in a session of its own: run() raises CheckFailed (or anything) on failure,
+    and a check still running after `seconds` fails.
 
     Started plainly, the script starts itself again under dbus-run-session with a fresh runtime
     directory, and removes that directory afterwards.
@@ -255,13 +256,13 @@ def main(run):
             env.pop("DBUS_SESSION_BUS_ADDRESS", None)
             inner = subprocess.Popen([launcher, "--", sys.executable, *sys.argv], env=env)
             try:
-                status = inner.wait(55)
+                status = inner.wait(seconds + 5)
             except subprocess.TimeoutExpired:
                 stop(inner)
                 status = 1
         sys.exit(status)
 
-    watchdog(50)
+    watchdog(seconds)
     try:
         run()
     except CheckFailed as failure:

@@ -1,7 +1,9 @@
 """The window as it is drawn, read from screenshots after 2 + 3 =, in the default look, under a
 dark KDE colour scheme and under GTK's dark theme, with wide and large desktop fonts: the
 display's text stands out from its background by at least 4.5:1 (the WCAG 2 AA level for text),
-and no button's caption runs into its frame.
+and no button's caption runs into its frame. A desktop font above 9 pt makes the whole window
+larger by its size over 9 pt; at 16 pt the caption "8" is at least 80 % as tall as the desktop
+font's own "8".
 
 usage: /usr/bin/python3 look_test.py PROGRAM [SAVE_DIR]
 SAVE_DIR, when given, keeps each screenshot there as <look>.png.
@@ -17,11 +19,11 @@ import window_layout
 from accessibility_test import press
 from harness import check, contrast
 
-# The client area's top-left corner on the screen, and the controls' places in twips.
-ORIGIN = (window_layout.CLIENT_LEFT, window_layout.CLIENT_TOP)
+# The window's design size in pixels at 96 dpi, and the controls' places in twips.
+CLIENT = window_layout.CLIENT_SIZE
 DISPLAY_RECT = window_layout.DISPLAY_TWIPS
 BUTTONS = {caption: window_layout.BY_CAPTION[caption].rect for caption in (
-    "Show Hex", "Backspace", "C/AC", "7", "x", "+/-", "M+", "x^y", "M-", "Sqrt", "MR", "1/x",
+    "Show Hex", "Backspace", "C/AC", "7", "8", "x", "+/-", "M+", "x^y", "M-", "Sqrt", "MR", "1/x",
     "Sqr", "x^3", "Sin", "Cos", "Tan")}
 # Pixels at the edge of a button that belong to its frame and bevel, not to the caption.
 FRAME = 2
@@ -69,6 +71,8 @@ LOOKS = {
         {"kdeglobals": BREEZE_DARK.format(font="Cantarell,11,-1,5,50,0,0,0,0,0")}, KDE_SESSION),
     "breeze-dark-dejavu-12": (
         {"kdeglobals": BREEZE_DARK.format(font="DejaVu Sans,12,-1,5,50,0,0,0,0,0")}, KDE_SESSION),
+    "breeze-dark-dejavu-16": (
+        {"kdeglobals": BREEZE_DARK.format(font="DejaVu Sans,16,-1,5,50,0,0,0,0,0")}, KDE_SESSION),
     "adwaita-dark-noto-12": (
         {"gtk-3.0/settings.ini": GTK_DARK.format(font="Noto Sans 12")},
         {"QT_QPA_PLATFORMTHEME": "gtk3", "XDG_CURRENT_DESKTOP": "GNOME"}),
@@ -95,31 +99,57 @@ class Screenshot:
         return tuple(self.rgb[i:i + 3])
 
 
-def screen_rect(twips):
-    left, top, width, height = (round(v / harness.TWIPS_PER_PIXEL) for v in twips)
-    return ORIGIN[0] + left, ORIGIN[1] + top, width, height
+# The desktop font each look sets, in points, where it sets one (9 pt, Qt's own, otherwise).
+POINTS = {"breeze-dark-cantarell-11": 11, "breeze-dark-dejavu-12": 12, "breeze-dark-dejavu-16": 16,
+          "adwaita-dark-noto-12": 12}
 
 
-def display_contrast(shot):
+class Placement:
+    """Where the window's client area is on the screen, and its scale over the design size."""
+
+    def __init__(self, display, window):
+        info = harness.x_tool(display, "xwininfo", "-id", window)
+        fields = dict(line.strip().split(":", 1) for line in info.splitlines() if ":" in line)
+        self.origin = (int(fields["Absolute upper-left X"]), int(fields["Absolute upper-left Y"]))
+        self.size = (int(fields["Width"]), int(fields["Height"]))
+        self.scale = 1.0
+
+    def rect(self, twips):
+        left, top, width, height = (round(v * self.scale / harness.TWIPS_PER_PIXEL) for v in twips)
+        return self.origin[0] + left, self.origin[1] + top, width, height
+
+
+def display_contrast(shot, place):
     """The contrast of the display's text against its background: the background is the commonest
     colour inside the frame, the text the colour that differs most from it."""
-    x0, y0, w, h = screen_rect(DISPLAY_RECT)
+    x0, y0, w, h = place.rect(DISPLAY_RECT)
     inner = [shot.pixel(x, y) for y in range(y0 + 3, y0 + h - 3) for x in range(x0 + 3, x0 + w - 3)]
     background = max(set(inner), key=inner.count)
     text = max(inner, key=lambda p: contrast(p, background))
     return contrast(text, background), background, text
 
 
-def caption_ink(shot, twips):
-    """The columns, inside the frame, where the caption leaves ink: pixels that stand out from the
-    commonest colour of their own row (the button's face, which may be a gradient)."""
-    x0, y0, w, h = screen_rect(twips)
-    columns = set()
+def caption_ink(shot, twips, place):
+    """The columns and rows, inside the frame, where the caption leaves ink: pixels that stand out
+    from the commonest colour of their own row (the button's face, which may be a gradient)."""
+    x0, y0, w, h = place.rect(twips)
+    columns, rows = set(), set()
     for y in range(y0 + FRAME, y0 + h - FRAME):
         row = [shot.pixel(x, y) for x in range(x0 + FRAME, x0 + w - FRAME)]
         face = max(set(row), key=row.count)
-        columns.update(i for i, p in enumerate(row) if contrast(p, face) > 1.6)
-    return sorted(columns), w - 2 * FRAME
+        inked = {i for i, p in enumerate(row) if contrast(p, face) > 1.6}
+        columns.update(inked)
+        if inked:
+            rows.add(y)
+    return sorted(columns), w - 2 * FRAME, len(rows)
+
+
+def desktop_eight(points):
+    """How tall the desktop font's "8" is at 96 dpi, in pixels, as ImageMagick draws it."""
+    out = subprocess.run(["convert", "-density", "96", "-font", "DejaVu-Sans", "-pointsize",
+                          str(points), "label:8", "-trim", "-format", "%h", "info:"],
+                         capture_output=True, text=True, timeout=15, check=True).stdout
+    return int(out)
 
 
 def check_look(program, name, save_dir, desktop):
@@ -135,7 +165,8 @@ def check_look(program, name, save_dir, desktop):
         with harness.private_x_server() as display, \
                 harness.calculator(program, display, env) as process:
             import pyatspi
-            harness.find_window(display, process)
+            window = harness.find_window(display, process)
+            place = Placement(display, window)
             dialog = harness.find_dialog(desktop, process)
             text = harness.display_of(dialog)
             for button in ("Two", "Plus", "Three", "Equals"):
@@ -144,15 +175,25 @@ def check_look(program, name, save_dir, desktop):
             save = os.path.join(save_dir, name + ".png") if save_dir else None
             shot = Screenshot(display, save)
 
-    ratio, background, ink = display_contrast(shot)
+    points = POINTS.get(name, 9)
+    scale = max(1.0, points / 9)
+    print(f"{name}: window {place.size[0]}x{place.size[1]} at {place.origin}")
+    check(place.size == (round(CLIENT[0] * scale), round(CLIENT[1] * scale)),
+          f"{name}: the window is {place.size}, not {scale:.3f} times {CLIENT}")
+    place.scale = scale  # as the window rounds each length: twips times the scale, to the pixel
+    ratio, background, ink = display_contrast(shot, place)
     print(f"{name}: display text {ink} on {background}, contrast {ratio:.2f}:1")
     check(ratio >= 4.5, f"{name}: the display's text has a contrast of {ratio:.2f}:1")
     for caption, twips in BUTTONS.items():
-        columns, inside = caption_ink(shot, twips)
+        columns, inside, _ = caption_ink(shot, twips, place)
         check(columns, f"{name}: no caption to be seen on {caption!r}")
         left, right = columns[0], inside - 1 - columns[-1]
         check(min(left, right) >= MARGIN,
               f"{name}: the caption {caption!r} comes within {min(left, right)} px of its frame")
+    if points >= 16:
+        tall, wanted = caption_ink(shot, BUTTONS["8"], place)[2], desktop_eight(points)
+        print(f"{name}: the caption 8 is {tall} px tall, the desktop font's 8 {wanted} px")
+        check(tall >= 0.8 * wanted, f"{name}: the caption 8 is {tall} px, under 80 % of {wanted}")
 
 
 def run():

@@ -1,38 +1,80 @@
-"""What the Orca screen reader says when 2 + 3 = is pressed from the keyboard, as a blind user
-would: Tab to each button, Space to press it. After each press it says the display's new text and
-nothing else.
+"""What the Orca screen reader says when the calculator is worked from the keyboard, as a blind user
+would: Tab to each button, Space to press it. After each press it says the display's new text once,
+as a listener needs it ("2 point" for "2.", "empty" for an empty display), and after a burst of
+presses faster than speech it still speaks the next press.
 
-usage: /usr/bin/python3 orca_test.py PROGRAM [SPEECH_LOG]
+usage: /usr/bin/python3 orca_test.py PROGRAM [--qt-version X.Y.Z] [--speech-log FILE] [--soak N]
 
-Orca runs in the private X server and session bus of the check, with preferences of its own in a
-temporary directory; a customisation there writes every utterance to a file, kept as SPEECH_LOG
-when given. No speech server is needed: Orca decides what to say either way.
+Orca runs privately, beside any other Orca of the same user (a desktop's own, another test run's):
+its own main module under a process name of its own, "quorvane-orca", so that Orca's check for
+other instances does not see them and they do not see it; in the check's own X server, session bus
+and accessibility bus, with preferences of its own in a temporary directory. Nothing is replaced
+or ended but what the check started. A customisation there writes every utterance to a file, kept
+as the speech log when given. No speech server is needed: Orca decides what to say either way.
+
+With Qt 6.8 or later the window announces through Qt's announcement event, which Orca says without
+the word "notification"; before, it says "notification" first. --soak N presses N keys 12 ms
+apart and reports the memory of Orca, the accessibility registry and the window before and after.
 """
 
+import argparse
 import os
 import shutil
 import subprocess
 import sys
 import tempfile
+import time
 
 import harness
 from harness import check, wait_for
+
+PROCESS_NAME = "quorvane-orca"
 
 RECORDER = '''
 import os
 import orca.speech
 
-_speak = orca.speech._speak
+
+def _recording(speak):
+    def recorded(text, *args, **kwargs):
+        if isinstance(text, str):
+            with open(os.environ["QUORVANE_SPEECH_LOG"], "a") as log:
+                log.write(text.replace("\\n", " ") + "\\n")
+        return speak(text, *args, **kwargs)
+    return recorded
 
 
-def _recorded(text, acss, interrupt):
-    with open(os.environ["QUORVANE_SPEECH_LOG"], "a") as log:
-        log.write(text + "\\n")
-    return _speak(text, acss, interrupt)
-
-
-orca.speech._speak = _recorded
+for _name in ("_speak", "_speak_single_string"):
+    if hasattr(orca.speech, _name):
+        setattr(orca.speech, _name, _recording(getattr(orca.speech, _name)))
+        break
 '''
+
+# Orca's own launcher, read as a module and run with two of its functions replaced: the process
+# takes a name of its own, and other Orcas are neither looked for nor ended.
+LAUNCHER = '''
+import ctypes, sys
+name = sys.argv[1]
+launcher = sys.argv[2]
+sys.argv = ["orca"] + sys.argv[3:]
+
+
+def set_name(_ignored=None):
+    sys.argv[0] = name
+    ctypes.CDLL("libc.so.6").prctl(15, ctypes.c_char_p(name.encode()), 0, 0, 0)  # PR_SET_NAME
+    return True
+
+
+set_name()
+scope = {"__name__": "quorvane_orca", "__file__": launcher}
+with open(launcher) as f:
+    exec(compile(f.read(), launcher, "exec"), scope)
+scope["setProcessName"] = set_name
+scope["otherOrcas"] = lambda: []
+sys.exit(scope["main"]())
+'''
+
+CHECK_SECONDS = 170
 
 
 def spoken(log):
@@ -43,11 +85,102 @@ def spoken(log):
         return []
 
 
-def run():
-    program = sys.argv[1]
-    keep = sys.argv[2] if len(sys.argv) > 2 else None
-    orca = shutil.which("orca")
-    check(orca is not None, "orca is not installed")
+def settle(log, quiet=1.0, timeout=60.0):
+    """Waits until Orca has said nothing for `quiet` seconds; returns how many utterances so far."""
+    deadline = time.monotonic() + timeout
+    count, since = len(spoken(log)), time.monotonic()
+    while time.monotonic() < deadline:
+        time.sleep(0.1)
+        now = len(spoken(log))
+        if now != count:
+            count, since = now, time.monotonic()
+        elif time.monotonic() - since >= quiet:
+            return count
+    raise harness.CheckFailed(f"Orca did not fall silent within {timeout:.0f} s")
+
+
+def heard(said, with_notice):
+    """One announcement, as the utterances after a press give it: Orca 43 says
+    "notification 2." in one utterance, Orca 48 "notification" and "2" apart."""
+    words = " ".join(s.strip() for s in said).strip()
+    if with_notice:
+        if not words.startswith("notification "):
+            return None
+        words = words[len("notification "):]
+    elif "notification" in words:
+        return None
+    return words[:-1] if words.endswith(".") else words
+
+
+def rss_kib(pid):
+    try:
+        with open(f"/proc/{pid}/status") as f:
+            for line in f:
+                if line.startswith("VmRSS:"):
+                    return int(line.split()[1])
+    except FileNotFoundError:
+        pass
+    return None
+
+
+def session_processes_named(comm):
+    """Processes named `comm` that belong to this check's session bus (bus daemons and the
+    registry are started by activation and need not stay below the check)."""
+    address = os.environ.get("DBUS_SESSION_BUS_ADDRESS", "").encode()
+    found = []
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open(f"/proc/{entry}/comm") as f:
+                if f.read().strip() != comm:
+                    continue
+            with open(f"/proc/{entry}/environ", "rb") as f:
+                if b"DBUS_SESSION_BUS_ADDRESS=" + address in f.read().split(b"\0"):
+                    found.append(int(entry))
+        except OSError:
+            continue
+    return found
+
+
+def soak(keys, display, log, reader, process, press):
+    """Faster than speech: Space, 12 Tabs, Space, 12 Shift+Tabs, over and over, keys 12 ms apart,
+    from C/AC and back to it; then one slow press, which Orca must speak. Prints the memory of
+    Orca, the accessibility registry and the window before and after."""
+    cycle = ["space"] + ["Tab"] * 12 + ["space"] + ["shift+Tab"] * 12
+    memory = {}
+
+    def measure(when):
+        pids = {"Orca": reader.pid, "window": process.pid}
+        for pid in session_processes_named("at-spi2-registr"):
+            pids["at-spi2-registryd"] = pid
+        for what, pid in pids.items():
+            memory.setdefault(what, {})[when] = rss_kib(pid)
+
+    measure("before")
+    started_at = time.monotonic()
+    sequence = (cycle * (keys // len(cycle) + 1))[:max(len(cycle), keys - keys % len(cycle))]
+    for start in range(0, len(sequence), 260):
+        harness.x_tool(display, "xdotool", "key", "--delay", "12", *sequence[start:start + 260])
+    print(f"burst: {len(sequence)} keys in {time.monotonic() - started_at:.1f} s")
+    measure("burst")
+    try:
+        settle(log, quiet=1.5, timeout=90)
+        press([], "Clear all", "empty")
+    finally:
+        measure("after")
+        for what, kib in memory.items():
+            print(f"{what}: VmRSS KiB before {kib.get('before')}, after the burst "
+                  f"{kib.get('burst')}, at the end {kib.get('after')}")
+    grew = (memory["Orca"]["after"] or 0) - (memory["Orca"]["before"] or 0)
+    check(grew < 20 * 1024, f"Orca grew by {grew} KiB over the burst")
+
+
+def run(args):
+    launcher = shutil.which("orca")
+    check(launcher is not None, "orca is not installed")
+    qt = tuple(int(p) for p in args.qt_version.split(".")[:2]) if args.qt_version else (0, 0)
+    with_notice = qt < (6, 8)
     desktop = harness.accessibility_desktop()
     with tempfile.TemporaryDirectory(prefix="quorvane-orca-") as home, \
             harness.private_x_server() as display:
@@ -58,40 +191,84 @@ def run():
         log = os.path.join(home, "speech.log")
         env = dict(os.environ, DISPLAY=display, HOME=home, XDG_DATA_HOME=home,
                    XDG_CONFIG_HOME=home, QUORVANE_SPEECH_LOG=log)
-        reader = subprocess.Popen([orca, "--replace", "-u", prefs], env=env,
-                                  stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                                  stderr=subprocess.DEVNULL)
+        reader = subprocess.Popen(
+            [sys.executable, "-c", LAUNCHER, PROCESS_NAME, launcher, "-u", prefs], env=env,
+            stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+        def started():
+            check(reader.poll() is None, f"Orca ended at start, status {reader.returncode}")
+            return any("Screen reader on" in s for s in spoken(log))
+
         try:
-            wait_for(lambda: any("Screen reader on" in s for s in spoken(log)), "Orca to start",
-                     timeout=20)
-            with harness.calculator(program, display) as process:
+            # A loaded machine takes Orca many seconds to start: it is waited for, not timed.
+            wait_for(started, "Orca to start", timeout=90)
+            with open(f"/proc/{reader.pid}/comm") as f:
+                check(f.read().strip() == PROCESS_NAME, "Orca does not run under a name of its own")
+            with harness.calculator(program=args.program, display=display) as process:
                 window = harness.find_window(display, process)
                 harness.find_dialog(desktop, process)
                 harness.x_tool(display, "xdotool", "windowfocus", "--sync", window)
-                wait_for(lambda: any("Zero" in s for s in spoken(log)), "Orca to read the focus")
+                wait_for(lambda: any("Zero" in s for s in spoken(log)), "Orca to read the focus",
+                         timeout=30)
+                settle(log)
 
                 def press(moves, name, result):
-                    harness.x_tool(display, "xdotool", "key", "--delay", "60", *moves)
-                    wait_for(lambda: spoken(log) and name in spoken(log)[-1],
-                             f"Orca to say {name!r}")
-                    before = len(spoken(log))
+                    """Moves the focus to `name`, presses it, and checks what Orca says."""
+                    if moves:
+                        harness.x_tool(display, "xdotool", "key", "--delay", "60", *moves)
+                        wait_for(lambda: spoken(log) and name in spoken(log)[-1],
+                                 f"Orca to say {name!r}", timeout=30)
+                    before = settle(log, quiet=0.5)
                     harness.x_tool(display, "xdotool", "key", "space")
-                    wait_for(lambda: len(spoken(log)) > before, f"Orca to speak after {name!r}")
-                    harness.time.sleep(0.5)  # anything more it would say about this press
-                    said = spoken(log)[before:]
+                    wait_for(lambda: heard(spoken(log)[before:], with_notice) == result,
+                             f"Orca to say {result!r} after {name!r}", timeout=30)
+                    said = spoken(log)[before:settle(log, quiet=0.7)]
                     print(f"{name}: {said}")
-                    check(said == [f"notification {result}."],
-                          f"after {name!r} Orca said {said}, not the result {result!r} alone")
+                    check(heard(said, with_notice) == result,
+                          f"after {name!r} Orca said {said}, not the announcement {result!r} once")
 
                 press(["Tab"] * 2, "Two", "2")
-                press(["Tab"] * 11, "Plus", "2")
+                press(["Tab"] * 8, "Decimal point", "2 point")
+                press(["Tab"] * 3, "Plus", "2")
                 press(["shift+Tab"] * 10, "Three", "3")
                 press(["Tab"] * 8, "Equals", "5")
+
+                # The display's menu from the keyboard, on the focused button: Orca reads its one
+                # item; Escape closes it, and the focus is on "=" again.
+                for keys in (["Menu"], ["shift+F10"]):
+                    before = settle(log, quiet=0.5)
+                    harness.x_tool(display, "xdotool", "key", *keys)
+                    wait_for(lambda: any("Copy" in s for s in spoken(log)[before:]),
+                             f"Orca to read the menu opened by {keys[0]}", timeout=30)
+                    print(f"{keys[0]}: {spoken(log)[before:settle(log, quiet=0.7)]}")
+                    harness.x_tool(display, "xdotool", "key", "Escape")
+                    settle(log, quiet=0.7)
+
+                press(["Tab"] * 3, "Clear all", "empty")
+                press(["shift+Tab"] * 14, "Zero", "empty")
+                press(["Tab"] * 10, "Decimal point", "0 point")
+                if args.soak:
+                    press(["Tab"] * 4, "Clear all", "empty")
+                    soak(args.soak, display, log, reader, process, press)
+
         finally:
             harness.stop(reader)
-            if keep:
-                shutil.copyfile(log, keep)
+            if args.speech_log:
+                shutil.copyfile(log, args.speech_log)
+
+
+def arguments():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("program")
+    parser.add_argument("speech_log_positional", nargs="?")
+    parser.add_argument("--qt-version", default="")
+    parser.add_argument("--speech-log")
+    parser.add_argument("--soak", type=int, default=0)
+    args = parser.parse_args()
+    args.speech_log = args.speech_log or args.speech_log_positional
+    return args
 
 
 if __name__ == "__main__":
-    harness.main(run)
+    options = arguments()
+    harness.main(lambda: run(options), seconds=CHECK_SECONDS + int(options.soak * 0.05) + (150 if options.soak else 0))

@@ -30,11 +30,12 @@ private slots:
         QApplication::setFont(desktopFont_);
     }
 
-    // A narrow face at a large size: every caption is narrow enough, but the lines are taller
-    // than the buttons, so the height alone decides how far the font shrinks.
+    // A narrow face at a size beyond what the screen lets the window grow to: every caption is
+    // narrow enough, but the lines are taller than the buttons, so the height alone decides how
+    // far the font shrinks.
     void aTallNarrowFontShrinksToTheButtonsHeight() {
         QFont desktop(QStringLiteral("DejaVu Sans"));
-        desktop.setPointSizeF(24.0);
+        desktop.setPointSizeF(40.0);
         desktop.setStretch(25);
         QVERIFY2(QFontInfo(desktop).family() == desktop.family(),
                  "DejaVu Sans is not installed (scripts/install-deps --test)");
@@ -47,7 +48,7 @@ private slots:
                                     .arg(metrics.height())
                                     .arg(b->height())
                                     .arg(QFontInfo(b->font()).pointSizeF())));
-            QVERIFY(QFontInfo(b->font()).pointSizeF() < 24.0);
+            QVERIFY(QFontInfo(b->font()).pointSizeF() < 40.0);
         }
     }
 

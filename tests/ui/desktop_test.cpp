@@ -2,6 +2,7 @@
 // readers. On Qt's offscreen platform, with the fonts a desktop would set.
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -16,10 +17,12 @@
 #include <QMenu>
 #include <QPalette>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
 #include "main_window.hpp"
+#include "result_notice.hpp"
 #include "window_layout.hpp"
 
 namespace {
@@ -50,19 +53,25 @@ QPalette scheme(QColor window, QColor text, QColor base, QColor disabledText) {
     return palette;
 }
 
-// Counts the times a widget is shown, with its spoken name at that moment: a widget being shown is
-// what the accessibility layer passes on to screen readers as an object appearing.
-class ShowRecorder : public QObject {
+// What the window tells screen readers, announcement by announcement, while it lives.
+class SpokenRecorder {
 public:
-    std::vector<QString> shown;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Show) {
-            shown.push_back(static_cast<QWidget*>(watched)->accessibleName());
-        }
-        return false;
+    explicit SpokenRecorder(quorvane::ui::mainFrm& window) {
+        QObject::connect(&window, &quorvane::ui::mainFrm::announced, &context_,
+                         [this](const QString& text) { said_.push_back(text); });
     }
+
+    // What was said once the presses have paused long enough to be announced; then forgotten.
+    std::vector<QString> settled() {
+        QTest::qWait(3 * quorvane::ui::ResultNotice::kSettleMs);
+        std::vector<QString> out;
+        out.swap(said_);
+        return out;
+    }
+
+private:
+    QObject context_;
+    std::vector<QString> said_;
 };
 
 } // namespace
@@ -83,8 +92,15 @@ private slots:
     void aFittingFontIsLeftAsItIs();
     void copyKeyPutsTheDisplayOnTheClipboard();
     void contextMenuOnTheDisplayCopies();
+    void menuKeysOpenTheDisplaysMenu_data();
+    void menuKeysOpenTheDisplaysMenu();
+    void copyingAnEmptyDisplayKeepsTheClipboard();
     void eachPressAnnouncesTheDisplayOnce();
+    void aBurstIsAnnouncedOnce();
+    void eachMoveOfTheDefaultButtonIsTold();
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
     void theNoticeIsNoControl();
+#endif
 
 private:
     QPushButton* button(const char* name) const {
@@ -179,14 +195,16 @@ void DesktopTest::captionsFitTheirButtons_data() {
     QTest::addColumn<QString>("family");
     QTest::addColumn<double>("points");
     for (const char* family : {"DejaVu Sans", "Cantarell", "Noto Sans"}) {
-        for (double points : {9.0, 10.0, 11.0, 12.0}) {
+        for (double points : {8.0, 9.0, 10.0, 11.0, 12.0, 14.0, 16.0, 20.0}) {
             QTest::addRow("%s %g", family, points) << QString::fromLatin1(family) << points;
         }
     }
 }
 
 // Whatever the desktop's font, every caption fits inside its button with room to spare, in the
-// desktop's own face; the buttons keep their sizes.
+// desktop's own face. A font larger than 9 pt makes the whole window larger by its size over 9 pt
+// (as far as the screen has room for it), so that the captions stay nearly as large as the
+// desktop's text; at 9 pt and below the window has its design size.
 void DesktopTest::captionsFitTheirButtons() {
     QFETCH(QString, family);
     QFETCH(double, points);
@@ -197,11 +215,27 @@ void DesktopTest::captionsFitTheirButtons() {
     QApplication::setFont(desktop);
     open();
 
+    const QRect screen = window_->screen()->availableGeometry();
+    const double fits = std::min((screen.width() - 16) / 209.0, (screen.height() - 48) / 266.0);
+    const double scale = std::clamp(points / 9.0, 1.0, std::max(1.0, fits));
+    auto scaled = [scale](int pixels) { return static_cast<int>(std::lround(pixels * scale)); };
+    // The buttons' and window's sizes in twips, 15 to the pixel: 3135 x 3990 and "Backspace"'s.
+    QCOMPARE(window_->size(), QSize(scaled(209), scaled(266)));
+    QVERIFY(window_->frameGeometry().width() <= screen.width());
+    QVERIFY(window_->geometry().bottom() + 48 <= screen.bottom() + 1);
+    QVERIFY(screen.contains(window_->geometry()));
+    if (points <= 9.0) {
+        QCOMPARE(window_->geometry(), QRect(292, 110, 209, 266));
+        QCOMPARE(button("cmdBackspace")->geometry(), QRect(88, 40, 65, 25));
+    }
+    QCOMPARE(display()->font().pointSizeF(), 8.25 * scale);
+    QVERIFY(display()->font().bold());
+
     constexpr int kFrameAndMargin = 2 + 3; // frame and bevel, then free room, on each side
     for (const QPushButton* b : window_->findChildren<QPushButton*>()) {
         const QFont font = b->font();
         QCOMPARE(QFontInfo(font).family(), family);
-        QVERIFY(QFontInfo(font).pointSizeF() <= points);
+        QVERIFY(QFontInfo(font).pointSizeF() <= QFontInfo(desktop).pointSizeF());
         const QFontMetrics metrics(font);
         const int width = metrics.horizontalAdvance(b->text());
         QVERIFY2(width + 2 * kFrameAndMargin <= b->width(),
@@ -212,10 +246,17 @@ void DesktopTest::captionsFitTheirButtons() {
                                 .arg(QFontInfo(font).pointSizeF())));
         QVERIFY(metrics.height() + 4 <= b->height());
     }
-    // The window keeps the layout table's size whatever the font.
-    QCOMPARE(window_->size(), QSize(quorvane::ui::twipsToPixels(quorvane::ui::kClientWidth),
-                                    quorvane::ui::twipsToPixels(quorvane::ui::kClientHeight)));
-    QCOMPARE(button("cmdBackspace")->geometry(), QRect(88, 40, 65, 25));
+    // A low-vision user who raises the font well above the design's gets captions nearly as
+    // large as the desktop's text, as long as the screen has room for the window. (A face wider
+    // than the design's, such as DejaVu Sans, still shrinks a little to fit "Backspace".)
+    const int eight = QFontMetrics(button("cmdEight")->font()).tightBoundingRect("8").height();
+    const int desktopEight = QFontMetrics(desktop).tightBoundingRect("8").height();
+    if (points >= 14.0 && points / 9.0 <= fits) {
+        QVERIFY2(eight >= 0.8 * desktopEight,
+                 qPrintable(QStringLiteral("the caption 8 is %1 px, the desktop's %2 px")
+                                .arg(eight)
+                                .arg(desktopEight)));
+    }
 }
 
 void DesktopTest::aFittingFontIsLeftAsItIs() {
@@ -286,40 +327,147 @@ void DesktopTest::contextMenuOnTheDisplayCopies() {
     QVERIFY(!menuOpened);
 }
 
-// After every press a notification named after the new display text appears, once; an empty
-// display is announced by nothing. The buttons keep their spoken names and the focus.
+// The menu keys on whichever button has the focus open the display's menu, as a right click on
+// the display does: the display never takes the focus, and this is Copy's way from the keyboard.
+void DesktopTest::menuKeysOpenTheDisplaysMenu_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<bool>("asRequest"); // as the X11 platform sends the Menu key
+    QTest::newRow("Menu") << int(Qt::Key_Menu) << int(Qt::NoModifier) << false;
+    QTest::newRow("Shift+F10") << int(Qt::Key_F10) << int(Qt::ShiftModifier) << false;
+    QTest::newRow("request from the keyboard") << 0 << 0 << true;
+}
+
+void DesktopTest::menuKeysOpenTheDisplaysMenu() {
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(bool, asRequest);
+    QApplication::clipboard()->setText(QStringLiteral("before"));
+    click({"cmdFour", "cmdDot", "cmdTwo"});
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QWidget* focused = QApplication::focusWidget();
+    QCOMPARE(focused, button("cmdThree"));
+    QStringList offered;
+    QTimer::singleShot(0, this, [&offered] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (menu == nullptr) {
+            return;
+        }
+        for (QAction* action : menu->actions()) {
+            offered << action->text() + (action->isEnabled() ? "" : " (greyed)");
+        }
+        menu->actions().constFirst()->trigger();
+        menu->close();
+    });
+    if (asRequest) {
+        const QPoint at = focused->rect().center();
+        QContextMenuEvent request(QContextMenuEvent::Keyboard, at, focused->mapToGlobal(at));
+        QApplication::sendEvent(focused, &request);
+    } else {
+        QTest::keyClick(focused, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    }
+    QCOMPARE(offered, QStringList{"Copy"});
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("4.2"));
+    QCOMPARE(window_->focusWidget(), focused);
+    QCOMPARE(display()->text(), QStringLiteral("4.2"));
+}
+
+// Nothing to copy: the clipboard keeps what the user put there, from the key as from the menu.
+void DesktopTest::copyingAnEmptyDisplayKeepsTheClipboard() {
+    QApplication::clipboard()->setText(QStringLiteral("kept"));
+    QTest::keyClick(window_->windowHandle(), Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("kept"));
+    click({"cmdFive", "cmdCac"});
+    QTest::keyClick(window_->windowHandle(), Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("kept"));
+    QStringList offered;
+    QTimer::singleShot(0, this, [&offered] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            for (QAction* action : menu->actions()) {
+                offered << action->text() + (action->isEnabled() ? "" : " (greyed)");
+                action->trigger(); // a greyed-out action does nothing when triggered
+            }
+            menu->close();
+        }
+    });
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Menu);
+    QCOMPARE(offered, QStringList{"Copy (greyed)"});
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("kept"));
+}
+
+// After every press its display is said once, as a listener needs to hear it. The buttons keep
+// their spoken names and the focus.
 void DesktopTest::eachPressAnnouncesTheDisplayOnce() {
-    QWidget* notice = DesktopTest::notice();
-    QVERIFY(notice != nullptr);
-    ShowRecorder recorder;
-    notice->installEventFilter(&recorder);
+    SpokenRecorder recorder(*window_);
     const QString equalsName =
         QAccessible::queryAccessibleInterface(button("cmdEqual"))->text(QAccessible::Name);
     QWidget* focused = QApplication::focusWidget();
 
-    using Shown = std::vector<QString>;
-    auto shownAfter = [this, &recorder](const char* name) {
-        recorder.shown.clear();
-        button(name)->click();
-        return recorder.shown;
+    struct Said {
+        const char* press;
+        const char* said;
     };
-    QCOMPARE(shownAfter("cmdTwo"), Shown{"2"});
-    QCOMPARE(shownAfter("cmdPlus"), Shown{"2"});
-    QCOMPARE(shownAfter("cmdThree"), Shown{"3"});
-    QCOMPARE(shownAfter("cmdEqual"), Shown{"5"});
-    QCOMPARE(shownAfter("cmdEqual"), Shown{"10"});
-    QCOMPARE(shownAfter("cmdCac"), Shown{});
-    QCOMPARE(shownAfter("cmdZero"), Shown{});
+    // clang-format off
+    constexpr Said kSaid[] = {
+        {"cmdTwo", "2"}, {"cmdDot", "2 point"}, {"cmdPlus", "2"}, {"cmdThree", "3"},
+        {"cmdEqual", "5"}, {"cmdEqual", "10"}, {"cmdCac", "empty"}, {"cmdZero", "empty"},
+        {"cmdDot", "0 point"}, {"cmdBackspace", "0"}, {"cmdBackspace", "empty"},
+    };
+    // clang-format on
+    for (const Said& row : kSaid) {
+        button(row.press)->click();
+        QCOMPARE(recorder.settled(), std::vector<QString>{QString::fromLatin1(row.said)});
+    }
     QCOMPARE(QApplication::focusWidget(), focused);
     QCOMPARE(QAccessible::queryAccessibleInterface(button("cmdEqual"))->text(QAccessible::Name),
              equalsName);
-    QCOMPARE(QAccessible::queryAccessibleInterface(notice)->role(), QAccessible::Notification);
 }
 
-// The notification is a window of its own that never reaches the screen: the calculator's window
-// keeps its controls (the buttons and the display), and closing it still ends the program.
+// Presses faster than speech end in one announcement, of the last display.
+void DesktopTest::aBurstIsAnnouncedOnce() {
+    SpokenRecorder recorder(*window_);
+    for (int round = 0; round < 20; ++round) {
+        for (const char* name : {"cmdSeven", "cmdPlus", "cmdEight", "cmdEqual"}) {
+            button(name)->click();
+            QTest::qWait(5);
+        }
+    }
+    QCOMPARE(display()->text(), QStringLiteral("300"));
+    QCOMPARE(recorder.settled(), std::vector<QString>{"300"});
+}
+
+// The dialog makes the focused button its default: each move is told to screen readers, so
+// that they never name a stale default, and only the focused button says it is the default.
+void DesktopTest::eachMoveOfTheDefaultButtonIsTold() {
+    QStringList moves;
+    connect(window_.get(), &quorvane::ui::mainFrm::defaultMoved, this,
+            [&moves](QPushButton* now) { moves << (now != nullptr ? now->objectName() : "-"); });
+    QCOMPARE(QApplication::focusWidget(), button("cmdZero"));
+    for (int tab = 0; tab < 33; ++tab) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    QCOMPARE(QApplication::focusWidget(), button("cmdZero"));
+    QCOMPARE(moves.size(), 33);
+    QCOMPARE(moves.constFirst(), QStringLiteral("cmdOne"));
+    QCOMPARE(moves.constLast(), QStringLiteral("cmdZero"));
+    QCOMPARE(moves.count("cmdTan"), 1);
+    for (QPushButton* b : window_->findChildren<QPushButton*>()) {
+        const bool isDefault = QAccessible::queryAccessibleInterface(b)->state().defaultButton;
+        QVERIFY2(isDefault == (b == button("cmdZero")), qPrintable(b->objectName()));
+    }
+    click({"cmdSeven"});
+    QCOMPARE(moves.constLast(), QStringLiteral("cmdSeven"));
+}
+
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+// The notification is a window of its own that never reaches the screen, made on the first
+// press: the calculator's window keeps its controls (the buttons and the display), and closing it
+// still ends the program.
 void DesktopTest::theNoticeIsNoControl() {
+    QCOMPARE(notice(), nullptr);
+    SpokenRecorder recorder(*window_);
     click({"cmdNine"});
+    QCOMPARE(recorder.settled(), std::vector<QString>{"9"});
     QWidget* notice = DesktopTest::notice();
     QVERIFY(notice != nullptr);
     QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(notice);
@@ -330,10 +478,6 @@ void DesktopTest::theNoticeIsNoControl() {
     QCOMPARE(notice->focusPolicy(), Qt::NoFocus);
     QCOMPARE(QAccessible::queryAccessibleInterface(window_.get())->childCount(),
              static_cast<int>(quorvane::kButtonCount) + 1);
-    click({"cmdCac"});
-    QVERIFY(notice->isHidden());
-    click({"cmdOne"});
-    QVERIFY(notice->isVisible());
 
     QTimer::singleShot(0, window_.get(), [this] { window_->close(); });
     QTimer watchdog; // fails a window that stays open instead of hanging
@@ -342,6 +486,7 @@ void DesktopTest::theNoticeIsNoControl() {
     watchdog.start(10'000);
     QCOMPARE(QApplication::exec(), 0);
 }
+#endif
 
 QTEST_MAIN(DesktopTest)
 #include "desktop_test.moc"
