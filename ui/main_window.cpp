@@ -9,13 +9,10 @@
 #include <QContextMenuEvent>
 #include <QFont>
 #include <QGuiApplication>
-#include <QIcon>
-#include <QImageReader>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPalette>
-#include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
 #include <QString>
@@ -23,34 +20,16 @@
 
 #include "caption_font.hpp"
 #include "frame_hints.hpp"
+#include "program_icon.hpp"
 #include "result_notice.hpp"
 #include "window_layout.hpp"
 #include "window_scale.hpp"
-
-// The icons are compiled into this static library; its resources are registered by hand because
-// nothing else refers to them and the linker would drop them. Q_INIT_RESOURCE cannot be used
-// inside a namespace.
-static void registerResources() { Q_INIT_RESOURCE(quorvane); }
 
 namespace quorvane::ui {
 namespace {
 
 QString toQString(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-// The program icon, the same artwork at every size a window manager or task switcher asks for.
-// Each image is read as the PNG it is: QIcon::addFile would first probe every image and icon
-// plugin Qt has (loading QtSvg among them), which costs more start-up time than the rest of the
-// window together.
-QIcon programIcon() {
-    QIcon icon;
-    for (int size : {16, 32, 48, 64, 72}) {
-        QImageReader reader(QStringLiteral(":/icons/quorvane-%1.png").arg(size), "png");
-        reader.setAutoDetectImageFormat(false);
-        icon.addPixmap(QPixmap::fromImage(reader.read()));
-    }
-    return icon;
 }
 
 // The display's font where the face exists; elsewhere fontconfig's sans-serif of the same size
@@ -69,10 +48,9 @@ mainFrm::mainFrm(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
                           Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint) {
-    registerResources();
     setObjectName(toQString(kWindowName));
     setWindowTitle(toQString(kCaption));
-    setWindowIcon(programIcon());
+    setIconAfterFirstPaint(*this);
 
     // The geometry of the client area, so the frame the window manager adds goes around it; a
     // window made larger by a large desktop font moves in as far as it takes to stay on screen.
@@ -160,10 +138,8 @@ void mainFrm::buildButtons() {
             toldDefault_ = button;
         }
     }
-    const QFont captions = captionFont(font(), buttons_);
-    for (QPushButton* button : buttons_) {
-        button->setFont(captions);
-    }
+    // Set once, on the window: the buttons take it from there, the display keeps its own face.
+    setFont(captionFont(font(), buttons_));
 
     // The display comes first in the focus order; being disabled, it is always passed over.
     QWidget* previous = txtRes_;

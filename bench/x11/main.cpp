@@ -2,9 +2,12 @@
 //   quorvane-xbench startup  --display :N [--runs 15] [--warmup 2] [--quiet-ms 200]
 //                            [--log-dir DIR] [--table FILE] [--map-goal NAME=RATIO]...
 //                            [--complete-goal NAME=RATIO]... [--rss-goal NAME=MIB]...
+//                            [--max-runs N] [--precision 0.02] [--precise-for NAME]...
 //                            NAME=COMMAND...
 //   quorvane-xbench response --display :N [--rounds 20] [--log-dir DIR] [--goal-ms MS] COMMAND...
-// The first NAME=COMMAND is the program measured against the others.
+// The first NAME=COMMAND is the program measured against the others. With --precise-for, rounds
+// go on past --runs, up to --max-runs, until the median ratio to each named program is known to
+// within +-precision (a 95 % interval).
 #include <charconv>
 #include <cstdio>
 #include <exception>
@@ -23,7 +26,8 @@ using namespace quorvane::bench;
 int usage() {
     std::fputs("usage: quorvane-xbench startup --display :N [--runs N] [--warmup N] "
                "[--quiet-ms MS] [--log-dir DIR] [--table FILE] [--map-goal NAME=RATIO]... "
-               "[--complete-goal NAME=RATIO]... [--rss-goal NAME=MIB]... NAME=COMMAND...\n"
+               "[--complete-goal NAME=RATIO]... [--rss-goal NAME=MIB]... [--max-runs N] "
+               "[--precision FRACTION] [--precise-for NAME]... NAME=COMMAND...\n"
                "       quorvane-xbench response --display :N [--rounds N] [--log-dir DIR] "
                "[--goal-ms MS] COMMAND...\n",
                stderr);
@@ -63,6 +67,13 @@ int main(int argc, char* argv[]) {
             startup.display = response.display = argv[++i];
         } else if (arg == "--runs" && hasValue) {
             startup.runs = number(argv[++i]);
+        } else if (arg == "--max-runs" && hasValue) {
+            startup.maxRuns = number(argv[++i]);
+        } else if (arg == "--precision" && hasValue) {
+            const std::string_view text = argv[++i];
+            std::from_chars(text.data(), text.data() + text.size(), startup.precision);
+        } else if (arg == "--precise-for" && hasValue) {
+            startup.preciseFor.emplace_back(argv[++i]);
         } else if (arg == "--warmup" && hasValue) {
             startup.warmup = number(argv[++i]);
         } else if (arg == "--quiet-ms" && hasValue) {

@@ -1,8 +1,10 @@
 #include "startup.hpp"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <map>
+#include <utility>
 
 #include "stats.hpp"
 
@@ -16,6 +18,7 @@ Clock::duration span(Ms ms) { return std::chrono::duration_cast<Clock::duration>
 struct Run {
     Shown shown;
     Memory memory;
+    bool skipped = false; // not started in this round
 };
 
 Run startOnce(XSession& x, const Program& program, const StartupOptions& options) {
@@ -94,11 +97,83 @@ Shown waitUntilShown(XSession& x, Child& child, Ms quiet, Ms timeout) {
     }
 }
 
+namespace {
+
+// Our figure over the other program's, one per round in which both started.
+std::vector<double> pairedRatios(const std::vector<std::vector<Run>>& rounds, std::size_t other,
+                                 double (*pick)(const Run&)) {
+    std::vector<double> ratios;
+    for (const std::vector<Run>& round : rounds) {
+        if (round[0].shown.ok && round[other].shown.ok) {
+            ratios.push_back(pick(round[0]) / pick(round[other]));
+        }
+    }
+    return ratios;
+}
+
+double mapped(const Run& r) { return r.shown.mapped; }
+double complete(const Run& r) { return r.shown.painted; }
+
+bool hasGoal(const std::vector<StartupOptions::Goal>& goals, const std::string& program) {
+    return std::any_of(goals.begin(), goals.end(),
+                       [&](const StartupOptions::Goal& g) { return g.program == program; });
+}
+
+// A ratio whose interval decides when the rounds may stop.
+struct Watched {
+    std::size_t program;
+    const char* what;
+    double (*pick)(const Run&);
+};
+
+std::vector<Watched> watchedRatios(const StartupOptions& options) {
+    std::vector<Watched> watched;
+    for (const std::string& name : options.preciseFor) {
+        for (std::size_t i = 1; i < options.programs.size(); ++i) {
+            if (options.programs[i].name != name) {
+                continue;
+            }
+            const bool map = hasGoal(options.mapGoals, name);
+            const bool done = hasGoal(options.completeGoals, name);
+            if (map || !done) {
+                watched.push_back({i, "map", mapped});
+            }
+            if (done || !map) {
+                watched.push_back({i, "complete", complete});
+            }
+        }
+    }
+    return watched;
+}
+
+// The widest of the watched intervals, as a half-width relative to its median.
+std::pair<double, std::string> widest(const std::vector<Watched>& watched,
+                                      const std::vector<std::vector<Run>>& rounds,
+                                      const StartupOptions& options) {
+    std::pair<double, std::string> worst{0.0, ""};
+    for (const Watched& w : watched) {
+        const double half = ratioInterval(pairedRatios(rounds, w.program, w.pick)).halfWidth();
+        if (half >= worst.first) {
+            worst = {half, std::string(w.what) + " vs " + options.programs[w.program].name};
+        }
+    }
+    return worst;
+}
+
+} // namespace
+
 int runStartup(const StartupOptions& options) {
     XSession x(options.display);
     const std::size_t n = options.programs.size();
     std::vector<std::vector<Run>> runs(n); // per program, the runs that succeeded
     std::vector<std::vector<Run>> rounds;  // per round, every program's run
+    const std::vector<Watched> watched = watchedRatios(options);
+    const int maxRuns = std::max(options.runs, options.maxRuns);
+    std::vector<bool> needed(n, false);
+    needed[0] = true;
+    for (const Watched& w : watched) {
+        needed[w.program] = true;
+    }
 
     for (int w = 0; w < options.warmup; ++w) {
         for (const Program& program : options.programs) {
@@ -114,9 +189,20 @@ int runStartup(const StartupOptions& options) {
     }
 
     std::printf("Start-up, in ms from fork to the window mapped / first painted / complete;\n"
-                "programs alternate in each round, after %d warm-up round(s).\n\n",
+                "programs alternate in each round, in the listed order and in the reverse order\n"
+                "in turn, after %d warm-up round(s).\n",
                 options.warmup);
-    std::printf("%5s", "round");
+    if (!watched.empty() && maxRuns > options.runs) {
+        std::printf(
+            "At least %d rounds; more, up to %d, of ours and the programs below only, until\n"
+            "the 95 %% interval of each median ratio the goals name for",
+            options.runs, maxRuns);
+        for (const std::string& name : options.preciseFor) {
+            std::printf(" %s", name.c_str());
+        }
+        std::printf(" is within +-%s %% of it.\n", fixed(options.precision * 100, 1).c_str());
+    }
+    std::printf("\n%5s", "round");
     for (const Program& p : options.programs) {
         std::printf("  %24s", p.name.c_str());
     }
@@ -126,14 +212,28 @@ int runStartup(const StartupOptions& options) {
     std::printf("\n");
 
     int failures = 0;
-    for (int round = 1; round <= options.runs; ++round) {
-        std::vector<Run> thisRound;
-        for (const Program& program : options.programs) {
-            thisRound.push_back(startOnce(x, program, options));
+    std::pair<double, std::string> worst{0.0, ""};
+    for (int round = 1; round <= maxRuns; ++round) {
+        // Every other round runs the programs the other way round, so that none always follows
+        // the same one (whose exit may still be freeing memory, or whose pages are still warm).
+        // Past the first `runs` rounds only the programs whose ratio is still being pinned down
+        // are started, with ours.
+        std::vector<Run> thisRound(n);
+        for (std::size_t k = 0; k < n; ++k) {
+            const std::size_t i = round % 2 == 1 ? k : n - 1 - k;
+            if (round > options.runs && !needed[i]) {
+                thisRound[i].skipped = true;
+                continue;
+            }
+            thisRound[i] = startOnce(x, options.programs[i], options);
         }
         std::printf("%5d", round);
         for (std::size_t i = 0; i < n; ++i) {
             const Run& r = thisRound[i];
+            if (r.skipped) {
+                std::printf("  %24s", "-");
+                continue;
+            }
             if (!r.shown.ok) {
                 ++failures;
                 std::printf("  %24s", ("FAILED: " + r.shown.failure).c_str());
@@ -157,11 +257,35 @@ int runStartup(const StartupOptions& options) {
                     static_cast<int>(options.programs[0].name.size() + 1 +
                                      options.programs[i].name.size()),
                     fixed(thisRound[0].shown.mapped / thisRound[i].shown.mapped, 3).c_str());
+            } else {
+                std::printf("  %*s",
+                            static_cast<int>(options.programs[0].name.size() + 1 +
+                                             options.programs[i].name.size()),
+                            "-");
             }
         }
         std::printf("\n");
         std::fflush(stdout);
         rounds.push_back(std::move(thisRound));
+        if (round >= options.runs && !watched.empty()) {
+            worst = widest(watched, rounds, options);
+            if (worst.first <= options.precision) {
+                break;
+            }
+        }
+    }
+    if (!watched.empty()) {
+        if (worst.first <= options.precision) {
+            std::printf("\nEvery watched interval within +-%s %% after %zu rounds (widest: %s, "
+                        "+-%s %%).\n",
+                        fixed(options.precision * 100, 1).c_str(), rounds.size(),
+                        worst.second.c_str(), fixed(worst.first * 100, 2).c_str());
+        } else {
+            std::printf("\nRound limit reached after %zu rounds: the interval of %s is still "
+                        "+-%s %%, wider than +-%s %%.\n",
+                        rounds.size(), worst.second.c_str(), fixed(worst.first * 100, 2).c_str(),
+                        fixed(options.precision * 100, 1).c_str());
+        }
     }
 
     auto series = [&](std::size_t i, auto pick) {
@@ -198,41 +322,45 @@ int runStartup(const StartupOptions& options) {
     // Ratios within each round: the programs ran seconds apart, so the machine's noise hits the
     // two sides of a pair alike.
     const std::string& ours = options.programs[0].name;
-    std::map<std::string, Summary> medianMapRatio;
-    std::map<std::string, Summary> medianCompleteRatio;
+    std::map<std::string, RatioInterval> mapRatio;
+    std::map<std::string, RatioInterval> completeRatio;
     std::map<std::string, Summary> medianRssDelta;
-    std::printf("\nPer-round ratios of %s to each other program (median, min-max)\n", ours.c_str());
+    std::printf("\nPer-round ratios of %s to each other program: median, min-max; then the\n"
+                "median with its 95 %% bootstrap interval, and the geometric mean with its 95 %%\n"
+                "t-interval\n",
+                ours.c_str());
     for (std::size_t i = 1; i < n; ++i) {
-        std::vector<double> mapRatio;
-        std::vector<double> paintRatio;
+        const std::vector<double> m = pairedRatios(rounds, i, mapped);
+        const std::vector<double> p = pairedRatios(rounds, i, complete);
         std::vector<double> rssDelta;
         for (const std::vector<Run>& round : rounds) {
-            const Run& a = round[0];
-            const Run& b = round[i];
-            if (!a.shown.ok || !b.shown.ok) {
-                continue;
+            if (round[0].shown.ok && round[i].shown.ok) {
+                rssDelta.push_back(mib(round[0].memory.rss - round[i].memory.rss));
             }
-            mapRatio.push_back(a.shown.mapped / b.shown.mapped);
-            paintRatio.push_back(a.shown.painted / b.shown.painted);
-            rssDelta.push_back(mib(a.memory.rss - b.memory.rss));
         }
-        const Summary m = summarise(mapRatio);
-        const Summary p = summarise(paintRatio);
+        const Summary ms = summarise(m);
+        const Summary ps = summarise(p);
         const Summary d = summarise(rssDelta);
         std::printf("  vs %-16s map %s x (%s-%s), complete %s x (%s-%s), VmRSS %+.2f MiB\n",
-                    options.programs[i].name.c_str(), fixed(m.median, 3).c_str(),
-                    fixed(m.min, 3).c_str(), fixed(m.max, 3).c_str(), fixed(p.median, 3).c_str(),
-                    fixed(p.min, 3).c_str(), fixed(p.max, 3).c_str(), d.median);
-        medianMapRatio[options.programs[i].name] = m;
-        medianCompleteRatio[options.programs[i].name] = p;
+                    options.programs[i].name.c_str(), fixed(ms.median, 3).c_str(),
+                    fixed(ms.min, 3).c_str(), fixed(ms.max, 3).c_str(), fixed(ps.median, 3).c_str(),
+                    fixed(ps.min, 3).c_str(), fixed(ps.max, 3).c_str(), d.median);
+        mapRatio[options.programs[i].name] = ratioInterval(m);
+        completeRatio[options.programs[i].name] = ratioInterval(p);
+        std::printf("     %-16s map      %s\n", "",
+                    describe(mapRatio[options.programs[i].name]).c_str());
+        std::printf("     %-16s complete %s\n", "",
+                    describe(completeRatio[options.programs[i].name]).c_str());
         medianRssDelta[options.programs[i].name] = d;
     }
 
     if (!options.mapGoals.empty() || !options.completeGoals.empty() || !options.rssGoals.empty()) {
-        std::printf("\nGoals\n");
+        std::printf(
+            "\nGoals (median ratio [its 95 %% interval]; \"met\" or \"MISSED\" only when the "
+            "whole\ninterval is on one side of the goal)\n");
     }
     const auto ratioGoals = [](const char* what, const std::vector<StartupOptions::Goal>& goals,
-                               const std::map<std::string, Summary>& ratios) {
+                               const std::map<std::string, RatioInterval>& ratios) {
         for (const StartupOptions::Goal& goal : goals) {
             const auto found = ratios.find(goal.program);
             if (found == ratios.end() || found->second.count == 0) {
@@ -240,13 +368,22 @@ int runStartup(const StartupOptions& options) {
                             goal.program.c_str());
                 continue;
             }
-            std::printf("  %-8s <= %s x %-12s  %s x   %s\n", what, fixed(goal.limit, 2).c_str(),
-                        goal.program.c_str(), fixed(found->second.median, 3).c_str(),
-                        found->second.median <= goal.limit ? "met" : "MISSED");
+            const RatioInterval& r = found->second;
+            const char* verdict = r.medianHigh <= goal.limit ? "met"
+                                  : r.medianLow > goal.limit
+                                      ? "MISSED"
+                                      : (r.median <= goal.limit ? "met by the median; the interval "
+                                                                  "reaches past the goal"
+                                                                : "missed by the median; the "
+                                                                  "interval reaches the goal");
+            std::printf("  %-8s <= %s x %-12s  %s x [%s-%s]   %s\n", what,
+                        fixed(goal.limit, 2).c_str(), goal.program.c_str(),
+                        fixed(r.median, 3).c_str(), fixed(r.medianLow, 3).c_str(),
+                        fixed(r.medianHigh, 3).c_str(), verdict);
         }
     };
-    ratioGoals("map", options.mapGoals, medianMapRatio);
-    ratioGoals("complete", options.completeGoals, medianCompleteRatio);
+    ratioGoals("map", options.mapGoals, mapRatio);
+    ratioGoals("complete", options.completeGoals, completeRatio);
     for (const StartupOptions::Goal& goal : options.rssGoals) {
         const auto found = medianRssDelta.find(goal.program);
         if (found == medianRssDelta.end() || found->second.count == 0) {

@@ -30,7 +30,8 @@ struct Program {
 
 struct StartupOptions {
     std::string display;
-    int runs = 15;
+    int runs = 15;   // rounds at least
+    int maxRuns = 0; // rounds at most, while an interval below is still too wide (0: runs)
     int warmup = 2;
     Ms quiet{200};
     std::string logDir = ".";
@@ -47,6 +48,12 @@ struct StartupOptions {
     std::vector<Goal> mapGoals;
     std::vector<Goal> completeGoals;
     std::vector<Goal> rssGoals;
+
+    // Rounds go on (up to maxRuns) until the 95 % interval of the median ratio to each of these
+    // programs is within +-precision of the median: the ratio the goals name (map, complete or
+    // both), or both ratios for a program without a goal.
+    std::vector<std::string> preciseFor;
+    double precision = 0.02;
 };
 
 int runStartup(const StartupOptions& options);
