@@ -2,36 +2,11 @@
 
 #include <cmath>
 
+#include "elementary/elementary.hpp"
 #include "engine_error.hpp"
 #include "number_text.hpp"
 
-#ifdef _WIN32
-// MinGW-w64 puts x87 versions of sin, cos and pow of its own ahead of the C runtime's, and they
-// miss the last digits: sin of pi reads 1.22460635382238E-16 there (the x87 reduces its argument
-// with a 66-bit pi), 10^-308 comes out one unit too large. The C runtime's own functions, reached
-// through their import entries, give the correctly rounded results the display is built on; tan
-// and atan already come from there.
-extern "C" {
-extern double (*__imp_sin)(double);
-extern double (*__imp_cos)(double);
-extern double (*__imp_pow)(double, double);
-}
-#endif
-
 namespace quorvane {
-namespace {
-
-#ifdef _WIN32
-double sine(double x) noexcept { return __imp_sin(x); }
-double cosine(double x) noexcept { return __imp_cos(x); }
-double power(double x, double y) noexcept { return __imp_pow(x, y); }
-#else
-double sine(double x) noexcept { return std::sin(x); }
-double cosine(double x) noexcept { return std::cos(x); }
-double power(double x, double y) noexcept { return std::pow(x, y); }
-#endif
-
-} // namespace
 
 // --- Variants ---------------------------------------------------------------------------------
 
@@ -128,17 +103,17 @@ std::string ConcatText(std::string_view a, std::string_view b) {
 // --- Arithmetic -------------------------------------------------------------------------------
 
 double Power(double x, double y) {
-    const double result = power(x, y);
+    const double result = elementary::power(x, y);
     if (!std::isfinite(result)) {
         throw EngineError();
     }
     return result;
 }
 
-double Sine(double radians) noexcept { return sine(radians); }
-double Cosine(double radians) noexcept { return cosine(radians); }
-double Tangent(double radians) noexcept { return std::tan(radians); }
-double ArcTangent(double x) noexcept { return std::atan(x); }
+double Sine(double radians) noexcept { return elementary::sine(radians); }
+double Cosine(double radians) noexcept { return elementary::cosine(radians); }
+double Tangent(double radians) noexcept { return elementary::tangent(radians); }
+double ArcTangent(double x) noexcept { return elementary::arcTangent(x); }
 
 double SquareRoot(double x) {
     if (x < 0.0) {

@@ -48,6 +48,8 @@ constexpr Sequence kSequences[] = {
     {"memory", "C/AC 5 M+ 3 M- MR + 2 M+ MR = M- MR x 7 M+ MR C/AC MR"},
     {"mix", "C/AC 1 2 3 . 4 5 + 6 7 8 x 9 / 3 - 2 = = 4 5 Sin Cos M+ 1 7 0 ! MR +/- cmdShowHex "
             "9 9 9 9 9 9 9 9 Sqrt 1/x x^3 % Backspace Backspace 1 2 x^y 3 = MR + 1 ="},
+    {"trigonometry", "C/AC 1 0 3 4 Sin 1 4 5 Tan 2 1 6 Cos 1 0 x^y 3 0 0 = Sin"},
+    {"power", "C/AC 1 . 0 5 x^y 3 . 4 6 +/- = x^y 1 . 5 ="},
     {"digits 170", "C/AC 1 7 0"},
     {"digits 170 then !", "C/AC 1 7 0 !"},
 };

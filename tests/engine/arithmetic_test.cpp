@@ -47,7 +47,9 @@ TEST(Arithmetic, FinalDisplays) {
         {"8 +/- x^y 0 . 5 =", "Overflow error!"},
         {"8 +/- x^y . 5 =", "-32768"}, // the point joined the finished 8
         {"8 +/- x^y 3 =", "-512"},
-        {"0 . x^y 1 +/- =", "Overflow error!"}, // zero to a negative power
+        {"1 . 0 5 x^y 3 . 4 6 +/- =", "0.844666023658438"}, // correctly rounded, as everywhere
+        {"3 x^y 3 4 =", "1.66771816996666E+16"},            // 3^34, halfway between two doubles
+        {"0 . x^y 1 +/- =", "Overflow error!"},             // zero to a negative power
         {"1 0 x^y 4 0 0 =", "Overflow error!"},
         {"1 0 x^y 4 0 0 +/- =", "0"}, // underflow passes
         {"1 0 x^y 2 0 0 =", "1E+200"},

@@ -18,6 +18,13 @@ TEST(Functions, KeySequences) {
         {"Cos", ""},
         {"Tan", ""},
         {"1 2 . Sin", "0.207911690817759"},
+        // Each result is the double nearest the exact value, on every platform: a C library's
+        // sine, cosine or tangent one unit off changed the last shown digit of these.
+        {"1 8 2 3 Sin", "0.390731128489273"},
+        {"2 5 4 8 Sin", "0.469471562785887"},
+        {"1 0 3 4 Sin", "-0.719339800338652"},
+        {"2 1 6 Cos", "-0.809016994374948"},
+        {"1 4 5 Tan", "-0.70020753820971"},
         // The tangent is undefined only at the odd multiples of 90; every other value has one.
         {"0 . Tan", "0"},
         {"4 5 Tan", "1"},
