@@ -5,7 +5,12 @@
 find_program(QUORVANE_GZIP gzip)
 
 function(quorvane_install_program target)
-  install(TARGETS ${target} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  # Windows programs stand at the top of their folder, as users find them in a zip.
+  set(destination ${CMAKE_INSTALL_BINDIR})
+  if(WIN32)
+    set(destination .)
+  endif()
+  install(TARGETS ${target} RUNTIME DESTINATION ${destination})
   if(CMAKE_OBJCOPY AND NOT WIN32)
     set(installed "\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/$<TARGET_FILE_NAME:${target}>")
     install(CODE "if(CMAKE_INSTALL_DO_STRIP)

@@ -30,6 +30,10 @@
 #include "buttons.hpp"
 #include "calculator.hpp"
 #include "printable.hpp"
+#ifdef _WIN32
+#include "windows_arguments.hpp"
+#include "windows_console.hpp"
+#endif
 
 #ifndef QUORVANE_VERSION
 #error "the build passes the package version as QUORVANE_VERSION"
@@ -38,10 +42,10 @@
 namespace {
 
 // One read(2) or write(2). Windows' C runtime counts in unsigned int and answers in int; a block
-// here is never larger than 64 KiB.
+// here is never larger than 64 KiB. A Windows console is read as typed (windows_console.hpp).
 ssize_t readSome(int fd, char* data, std::size_t size) {
 #ifdef _WIN32
-    return ::_read(fd, data, static_cast<unsigned int>(size));
+    return quorvane::tools::readInput(fd, data, size);
 #else
     return ::read(fd, data, size);
 #endif
@@ -333,6 +337,12 @@ int main(int argc, char** argv) {
     for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
         _setmode(fd, _O_BINARY);
     }
+    // The arguments as typed, in UTF-8, rather than in the ANSI code page's look-alikes; a
+    // console's output in UTF-8 too (its input: readSome).
+    quorvane::tools::Utf8Arguments utf8(argc, argv);
+    const quorvane::tools::Utf8Console console;
+    argc = utf8.count();
+    argv = utf8.argv();
 #endif
     Output out;
     std::vector<std::string_view> presses;

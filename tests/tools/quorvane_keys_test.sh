@@ -62,5 +62,14 @@ check "the longest control names from standard input" 0 \
     -- bash -c "printf '1\n2\ncmdBackspace\ncmdFactorial\n  cmdPlusminus\ncmdMemrecall \t' | \"$keys\""
 check "empty standard input" 0 "" '' -- bash -c "\"$keys\" </dev/null"
 
+# Characters beyond ASCII are what they are, on Windows too (which would otherwise read its
+# arguments in the ANSI code page, fullwidth letters and signs as their ASCII look-alikes).
+check "a fullwidth x names no button" 2 "" '^quorvane-keys: "ｘ" names no button \(try --help\)$' \
+    -- "$keys" 7 ｘ 3 =
+check "fullwidth digits and signs name no button" 2 "" '^quorvane-keys: "７" names no button' \
+    -- "$keys" ７ ＋ ８ ＝
+check "a root sign is quoted as typed" 2 "" '^quorvane-keys: "1√" names no button' \
+    -- "$keys" 2 1√
+
 echo "quorvane-keys: $passes passed, $failures failed"
 [[ $failures -eq 0 ]]

@@ -1,0 +1,52 @@
+# The Windows packages, through CPack: a portable zip and an NSIS installer (Debian's nsis,
+# makensis), both quorvane-<version>-win64, holding quorvane.exe, quorvane-keys.exe, the README
+# and the licence. The installer is written by NSIS.template.in, beside this file.
+#
+# The version Windows shows is the one of the program file's version record, "2.00"
+# (2.0.0.0); the window's caption says v4.0.0 on purpose.
+set(QUORVANE_WINDOWS_VERSION ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR})
+if(PROJECT_VERSION_MINOR LESS 10)
+  set(QUORVANE_WINDOWS_VERSION ${PROJECT_VERSION_MAJOR}.0${PROJECT_VERSION_MINOR})
+endif()
+# The package tests (tests/packaging/windows) look for it too.
+set(QUORVANE_WINDOWS_VERSION ${QUORVANE_WINDOWS_VERSION} PARENT_SCOPE)
+
+# Text files for Notepad and every other Windows editor: .txt, with CR LF line ends.
+function(quorvane_windows_text source name)
+  file(READ ${source} text)
+  string(REPLACE "\r\n" "\n" text "${text}")
+  string(REPLACE "\n" "\r\n" text "${text}")
+  file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/${name} "${text}")
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${source})
+  install(FILES ${CMAKE_CURRENT_BINARY_DIR}/${name} DESTINATION .)
+endfunction()
+quorvane_windows_text(${PROJECT_SOURCE_DIR}/README.md README.txt)
+quorvane_windows_text(${PROJECT_SOURCE_DIR}/LICENSE LICENSE.txt)
+
+set(CPACK_PACKAGE_NAME quorvane)
+set(CPACK_PACKAGE_VERSION ${QUORVANE_WINDOWS_VERSION})
+set(CPACK_PACKAGE_VENDOR "The Quorvane developers")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "small, exact desktop calculator")
+set(CPACK_SYSTEM_NAME win64)
+set(CPACK_PACKAGE_FILE_NAME quorvane-${QUORVANE_WINDOWS_VERSION}-win64)
+set(CPACK_PACKAGE_INSTALL_DIRECTORY Quorvane)
+set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY Quorvane)
+set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_CURRENT_BINARY_DIR}/LICENSE.txt)
+set(CPACK_GENERATOR ZIP NSIS)
+set(CPACK_STRIP_FILES ON)
+# The installer's template, in place of CPack's own.
+set(CPACK_MODULE_PATH ${CMAKE_CURRENT_SOURCE_DIR})
+set(CPACK_NSIS_DISPLAY_NAME Quorvane)
+set(CPACK_NSIS_PACKAGE_NAME Quorvane)
+set(CPACK_NSIS_INSTALLED_ICON_NAME quorvane.exe)
+set(CPACK_NSIS_MUI_ICON ${CMAKE_CURRENT_SOURCE_DIR}/quorvane.ico)
+set(CPACK_NSIS_MUI_UNIICON ${CMAKE_CURRENT_SOURCE_DIR}/quorvane.ico)
+set(CPACK_NSIS_URL_INFO_ABOUT ${PROJECT_HOMEPAGE_URL})
+# Read by the template (CPack hands every CPACK_ variable to it).
+set(CPACK_QUORVANE_FILE_VERSION ${PROJECT_VERSION})
+set(CPACK_QUORVANE_COPYRIGHT "Copyright (c) 2026 The Quorvane developers")
+# Every file in the packages carries the time of the last commit, as in the Debian package.
+configure_file(${PROJECT_SOURCE_DIR}/packaging/cpack_project_config.cmake.in
+  ${CMAKE_CURRENT_BINARY_DIR}/cpack_project_config.cmake @ONLY)
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_BINARY_DIR}/cpack_project_config.cmake)
+include(CPack)

@@ -1,0 +1,281 @@
+"""The Windows packages as a Windows user meets them, under Wine in a prefix of this test's own.
+
+Makes the zip and the installer with cpack from the build (twice: the same bytes), then:
+  - the zip: its files, and quorvane-keys.exe run from the unpacked folder;
+  - the installer, silently (/S): the programs under Program Files, the Start-menu shortcut and
+    the "Apps & features" entry (read back with reg query), and the same once more over it (the
+    earlier install is replaced); quorvane-keys.exe run from there and,
+    under a private Xvfb server, the window started through the shortcut;
+  - the uninstaller, silently: after it (and a restart of the Wine session, when Windows too
+    deletes what was left for then) the prefix holds the same files as before the install, and
+    its registry names Quorvane nowhere.
+
+The prefix's HOME is a folder of the test's own and Wine's menu builder is off, so nothing of it
+reaches the desktop menu of the user who runs the test.
+"""
+
+import argparse
+import contextlib
+import fnmatch
+import os
+import re
+import shutil
+import subprocess
+import sys
+import time
+import zipfile
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "e2e"))
+
+import harness  # noqa: E402
+from harness import CheckFailed, check, wait_for  # noqa: E402
+
+PROGRAMS = ["quorvane.exe", "quorvane-keys.exe"]
+TEXTS = ["README.txt", "LICENSE.txt"]
+INSTALL_DIR = r"C:\Program Files\Quorvane"
+UNINSTALL_KEY = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Quorvane"
+SHORTCUT = r"C:\ProgramData\Microsoft\Windows\Start Menu\Programs\Quorvane.lnk"
+# The uninstaller runs from a copy of itself in the user's Temp folder, which it leaves for
+# Windows to delete at the next restart; Wine's restart deletes the copy and leaves its folder.
+UNINSTALLER_COPY = "users/*/Temp/~nsu*.tmp"
+
+
+class Wine:
+    """wine64 and wineserver on one prefix, with DISPLAY once a display is given."""
+
+    def __init__(self, wine, wineserver, prefix, home):
+        self.wine, self.wineserver, self.prefix = wine, wineserver, prefix
+        self.env = dict(os.environ, WINEPREFIX=prefix, WINEDEBUG="-all", HOME=home,
+                        XDG_DATA_HOME=os.path.join(home, "share"),
+                        XDG_CONFIG_HOME=os.path.join(home, "config"), LC_ALL="C.UTF-8",
+                        WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d")
+        self.env.pop("DISPLAY", None)
+
+    def run(self, *args, timeout=120):
+        return subprocess.run([self.wine, *args], env=self.env, capture_output=True, text=True,
+                              timeout=timeout)
+
+    def unix(self, windows_path):
+        """The Unix path of a path on drive C:."""
+        check(windows_path[:3].upper() == "C:\\", windows_path)
+        return os.path.join(self.prefix, "drive_c", *windows_path[3:].split("\\"))
+
+    def wait(self):
+        """Waits until every program of the prefix has ended and the registry is on disk."""
+        subprocess.run([self.wineserver, "-w"], env=self.env, timeout=120)
+
+    def end(self):
+        subprocess.run([self.wineserver, "-k"], env=self.env, capture_output=True, timeout=60)
+
+    def registry_text(self):
+        text = ""
+        for name in ("system.reg", "user.reg", "userdef.reg"):
+            with open(os.path.join(self.prefix, name), encoding="utf-8", errors="replace") as f:
+                text += f.read()
+        return text
+
+
+def fresh_prefix(wine, home):
+    """Makes the prefix anew unless it exists and holds nothing of Quorvane."""
+    drive_c = os.path.join(wine.prefix, "drive_c")
+    if os.path.isdir(drive_c) and not os.path.exists(wine.unix(INSTALL_DIR)) and \
+            "quorvane" not in wine.registry_text().lower():
+        return
+    wine.end()
+    shutil.rmtree(wine.prefix, ignore_errors=True)
+    shutil.rmtree(home, ignore_errors=True)
+    os.makedirs(home)
+    result = wine.run("wineboot", "--init", timeout=240)
+    check(result.returncode == 0, f"wineboot --init: status {result.returncode}")
+    wine.wait()
+
+
+def files_of(prefix):
+    """Every file and folder on drive C:, relative to it."""
+    root = os.path.join(prefix, "drive_c")
+    found = set()
+    for folder, folders, files in os.walk(root):
+        for name in folders + files:
+            found.add(os.path.relpath(os.path.join(folder, name), root))
+    return found
+
+
+def make_packages(cpack, config, out, version):
+    """Packs twice: the second time must give the same bytes (every file carries the time of
+    the last commit). Returns the first zip and installer."""
+    made = []
+    for folder in (out, out + "-again"):
+        shutil.rmtree(folder, ignore_errors=True)
+        result = subprocess.run([cpack, "--config", config, "-G", "ZIP;NSIS", "-B", folder],
+                                capture_output=True, text=True, timeout=240)
+        check(result.returncode == 0, "cpack failed:\n" + result.stdout + result.stderr)
+        base = os.path.join(folder, f"quorvane-{version}-win64")
+        for package in (base + ".zip", base + ".exe"):
+            check(os.path.isfile(package), f"cpack made no {os.path.basename(package)}: "
+                  f"{sorted(os.listdir(folder))}")
+        made.append((base + ".zip", base + ".exe"))
+    for first, second in zip(*made):
+        with open(first, "rb") as a, open(second, "rb") as b:
+            check(a.read() == b.read(), f"two packings of one build differ: {first}, {second}")
+        print(f"{os.path.basename(first)}: {os.path.getsize(first)} bytes")
+    return made[0]
+
+
+def check_keys(wine, program):
+    """quorvane-keys.exe from where the package put it: a sum, and a press in a fullwidth letter."""
+    result = wine.run(program, "7", "x", "3", "=")
+    check((result.returncode, result.stdout) == (0, "7\n7\n3\n21\n"),
+          f"{program} 7 x 3 =: status {result.returncode}, {result.stdout!r} {result.stderr!r}")
+    result = wine.run(program, "7", "\uff58")
+    check(result.returncode == 2 and '"\uff58" names no button' in result.stderr,
+          f"{program} 7 \uff58: status {result.returncode}, {result.stderr!r}")
+
+
+def check_zip(wine, package, work, version):
+    top = f"quorvane-{version}-win64/"
+    with zipfile.ZipFile(package) as archive:
+        names = sorted(archive.namelist())
+        want = sorted(top + name for name in PROGRAMS + TEXTS)
+        check(names == want, f"the zip holds {names}, expected {want}")
+        unpacked = os.path.join(work, "unzipped")
+        shutil.rmtree(unpacked, ignore_errors=True)
+        archive.extractall(unpacked)
+    with open(os.path.join(unpacked, top, "LICENSE.txt"), "rb") as f:
+        licence = f.read()
+    check(b"\r\n" in licence and b"\n" not in licence.replace(b"\r\n", b""),
+          "LICENSE.txt has other line ends than CR LF")
+    check_keys(wine, os.path.join(unpacked, top, "quorvane-keys.exe"))
+
+
+def registry_values(wine, key):
+    """The values of a key as reg query prints them, or None when there is no such key."""
+    result = wine.run("reg", "query", key)
+    if result.returncode != 0:
+        return None
+    values = {}
+    for line in result.stdout.splitlines():
+        match = re.match(r"^\s+(\S+)\s+(REG_\w+)\s+(.*)$", line)
+        if match:
+            values[match.group(1)] = match.group(3).strip()
+    return values
+
+
+def check_installed(wine, version):
+    installed = sorted(os.listdir(wine.unix(INSTALL_DIR)))
+    want = sorted(PROGRAMS + TEXTS + ["Uninstall.exe"])
+    check(installed == want, f"{INSTALL_DIR} holds {installed}, expected {want}")
+
+    check(os.path.isfile(wine.unix(SHORTCUT)), f"no shortcut {SHORTCUT}")
+    with open(wine.unix(SHORTCUT), "rb") as f:
+        link = f.read()
+    target = INSTALL_DIR + r"\quorvane.exe"
+    check(target.encode("utf-16-le") in link or target.encode() in link,
+          f"the shortcut does not lead to {target}")
+
+    values = registry_values(wine, UNINSTALL_KEY)
+    check(values is not None, f"no key {UNINSTALL_KEY}")
+    uninstaller = f'"{INSTALL_DIR}\\Uninstall.exe"'
+    want = {
+        "DisplayName": "Quorvane",
+        "DisplayVersion": version,
+        "Publisher": "The Quorvane developers",
+        "DisplayIcon": target + ",0",
+        "InstallLocation": INSTALL_DIR,
+        "UninstallString": uninstaller,
+        "QuietUninstallString": uninstaller + " /S",
+    }
+    wrong = {name: values.get(name) for name, value in want.items() if values.get(name) != value}
+    check(not wrong, f"{UNINSTALL_KEY}: {wrong}, expected {want}")
+
+
+def check_window_from_shortcut(wine, display, screenshot):
+    """The shortcut starts the window: its caption appears on the X display (left as a
+    screenshot)."""
+    wine.wait()  # Wine's desktop takes its display from the first program of a wineserver
+    wine.env["DISPLAY"] = display
+    starter = subprocess.Popen([wine.wine, "start", SHORTCUT], env=wine.env,
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        wait_for(lambda: harness.x_tool(display, "xdotool", "search", "--onlyvisible", "--name",
+                                        f"^{re.escape(harness.CAPTION)}$"),
+                 "the window started through the shortcut", timeout=60)
+        if shutil.which("import"):
+            time.sleep(1)  # mapped, and then painted
+            harness.x_tool(display, "import", "-window", "root", screenshot)
+    finally:
+        harness.stop(starter)
+        wine.end()
+        del wine.env["DISPLAY"]
+
+
+def check_uninstalled(wine, before):
+    after = files_of(wine.prefix)
+    left = sorted(p for p in after - before if not fnmatch.fnmatch(p, UNINSTALLER_COPY))
+    gone = sorted(before - after)
+    check(not left, f"left behind: {left}")
+    check(not gone, f"removed, though not installed: {gone}")
+    check(registry_values(wine, UNINSTALL_KEY) is None, f"{UNINSTALL_KEY} is still there")
+    wine.wait()
+    registry = wine.registry_text()
+    mentions = [line for line in registry.splitlines() if "quorvane" in line.lower()]
+    check(not mentions, f"the registry still names Quorvane: {mentions[:5]}")
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__)
+    for option in ("--cpack", "--config", "--work", "--wine", "--wineserver", "--version"):
+        parser.add_argument(option, required=True)
+    args = parser.parse_args()
+    if shutil.which("makensis") is None:
+        print("FAILED: makensis not found (package nsis, scripts/install-deps --test)")
+        return 1
+    home = os.path.join(args.work, "home")
+    wine = Wine(args.wine, args.wineserver, os.path.join(args.work, "wineprefix"), home)
+    harness.watchdog(540)
+    try:
+        zip_package, installer = make_packages(args.cpack, args.config,
+                                               os.path.join(args.work, "packages"), args.version)
+        fresh_prefix(wine, home)
+        check_zip(wine, zip_package, args.work, args.version)
+        wine.wait()
+        before = files_of(wine.prefix)
+
+        result = wine.run(installer, "/S")
+        check(result.returncode == 0, f"the installer /S: status {result.returncode}")
+        check_installed(wine, args.version)
+        # Once more over it: the earlier install makes way (its uninstaller runs first) and the
+        # program is replaced.
+        with open(wine.unix(INSTALL_DIR + r"\quorvane.exe"), "ab") as program:
+            program.write(b"stale")
+        result = wine.run(installer, "/S")
+        check(result.returncode == 0, f"the installer /S, again: status {result.returncode}")
+        check_installed(wine, args.version)
+        with open(wine.unix(INSTALL_DIR + r"\quorvane.exe"), "rb") as program:
+            check(not program.read().endswith(b"stale"), "installed again, the old program stayed")
+        check_keys(wine, INSTALL_DIR + r"\quorvane-keys.exe")
+        if shutil.which("Xvfb") and shutil.which("xdotool"):
+            with harness.private_x_server() as display:
+                check_window_from_shortcut(wine, display,
+                                           os.path.join(args.work, "installed-window.png"))
+        else:
+            print("not checked: the window through the shortcut (needs Xvfb and xdotool)")
+
+        result = wine.run(INSTALL_DIR + r"\Uninstall.exe", "/S")
+        check(result.returncode == 0, f"the uninstaller /S: status {result.returncode}")
+        wine.wait()  # the uninstaller's copy in Temp does the work, after the original ends
+        result = wine.run("wineboot", "--restart")
+        check(result.returncode == 0, f"wineboot --restart: status {result.returncode}")
+        wine.wait()
+        check_uninstalled(wine, before)
+    except (CheckFailed, subprocess.TimeoutExpired) as failure:
+        print("FAILED:", failure)
+        return 1
+    finally:
+        with contextlib.suppress(Exception):
+            wine.end()
+    print("the zip, the silent install and the silent uninstall: passed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
