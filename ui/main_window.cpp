@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 #include <QAccessible>
 #include <QApplication>
@@ -24,6 +25,7 @@
 #include "result_notice.hpp"
 #include "translations.hpp"
 #include "window_layout.hpp"
+#include "window_rules.hpp"
 #include "window_scale.hpp"
 
 namespace quorvane::ui {
@@ -123,7 +125,7 @@ void mainFrm::changeEvent(QEvent* event) {
 }
 
 void mainFrm::buildButtons() {
-    std::array<QPushButton*, kButtonCount + 1> byFocus{}; // index = focus place, 0 unused
+    std::array<QPushButton*, kButtonCount> byButton{};
     std::size_t made = 0;
     for (const ButtonLayout& layout : buttonLayout()) {
         const ButtonInfo& info = buttonInfo(layout.button);
@@ -135,9 +137,9 @@ void mainFrm::buildButtons() {
         button->setAutoDefault(true);
         const Button pressed = layout.button;
         connect(button, &QPushButton::clicked, this, [this, pressed] { press(pressed); });
-        byFocus[static_cast<std::size_t>(layout.focus)] = button;
+        byButton[static_cast<std::size_t>(layout.button)] = button;
         buttons_[made++] = button;
-        if (layout.button == Button::cmdEqual) {
+        if (layout.button == kDefaultButton) {
             button->setDefault(true);
             toldDefault_ = button;
         }
@@ -147,11 +149,12 @@ void mainFrm::buildButtons() {
 
     // The display comes first in the focus order; being disabled, it is always passed over.
     QWidget* previous = txtRes_;
-    for (std::size_t place = 1; place < byFocus.size(); ++place) {
-        setTabOrder(previous, byFocus[place]);
-        previous = byFocus[place];
+    for (Button inOrder : focusOrder()) {
+        QPushButton* next = byButton[static_cast<std::size_t>(inOrder)];
+        setTabOrder(previous, next);
+        previous = next;
     }
-    byFocus[1]->setFocus(Qt::OtherFocusReason);
+    byButton[static_cast<std::size_t>(focusOrder()[0])]->setFocus(Qt::OtherFocusReason);
     connect(qApp, &QApplication::focusChanged, this, &mainFrm::tellDefaultMoved);
 }
 
@@ -218,25 +221,38 @@ bool opensMenu(const QKeyEvent& event) {
 
 } // namespace
 
-// There is no cancel button: Escape leaves the window open. The platform's copy key copies the
-// display, and the menu keys open the display's menu, whichever button has the focus (the display
-// itself never takes it). Every other key goes to the dialog.
+// Escape, the platform's copy key and the menu keys do what the window's rules say
+// (window_rules.hpp), whichever button has the focus: Escape nothing, as there is no cancel
+// button; the copy key copies the display; the menu keys open the display's menu (the display
+// itself never takes the focus). Every other key goes to the dialog, which moves the focus and
+// presses buttons by the same rules.
 void mainFrm::keyPressEvent(QKeyEvent* event) {
-    if (event->matches(QKeySequence::Cancel)) {
-        event->accept();
+    const std::optional<Key> key = event->matches(QKeySequence::Cancel) ? Key::Escape
+                                   : event->matches(QKeySequence::Copy) ? Key::Copy
+                                   : opensMenu(*event)                  ? Key::ContextMenu
+                                                                        : std::optional<Key>();
+    if (!key.has_value()) {
+        QDialog::keyPressEvent(event);
         return;
     }
-    if (event->matches(QKeySequence::Copy)) {
+    switch (actionFor(*key)) {
+    case KeyAction::CopyDisplay:
         copyDisplay();
         event->accept();
         return;
-    }
-    if (opensMenu(*event)) {
+    case KeyAction::Nothing:
+        event->accept();
+        return;
+    case KeyAction::OpenDisplayMenu:
         openDisplayMenu(txtRes_->mapToGlobal(QPoint(0, txtRes_->height())), true);
         event->accept();
         return;
+    case KeyAction::PressFocused:
+    case KeyAction::FocusNext:
+    case KeyAction::FocusPrevious:
+        QDialog::keyPressEvent(event);
+        return;
     }
-    QDialog::keyPressEvent(event);
 }
 
 // A disabled display passes its context-menu requests on to the window; on the display they open

@@ -239,12 +239,27 @@ def natively_on_wayland(program, desktop, changes, what):
         check_equal(tuple(size), CLIENT_SIZE, f"{what}: window size")
     finally:
         harness.stop(process)
-    log = process.stderr.read()
-    for request in ("set_min_size({}, {})".format(*CLIENT_SIZE),
-                    "set_max_size({}, {})".format(*CLIENT_SIZE),
-                    f'set_title("{harness.CAPTION}")', 'set_app_id("org.quorvane.Quorvane")'):
-        check("xdg_toplevel@" in log and request in log, f"{what}: no {request} in the log")
+    requests = toplevel_requests(process.stderr.read())
+    check(requests, f"{what}: no xdg_toplevel request in the protocol log")
+    for request in (("set_title", f'"{harness.CAPTION}"'),
+                    ("set_app_id", '"org.quorvane.Quorvane"')):
+        check(request in requests, f"{what}: no {request[0]}({request[1]}) in the protocol log")
+    # Fixed: each size asked for is both the least and the most; the first is the window's own,
+    # and a later one may add the frame Qt draws around it (Qt 6.8 does).
+    sizes = {name: [args for request, args in requests if request == name]
+             for name in ("set_min_size", "set_max_size")}
+    check(sizes["set_min_size"] and sizes["set_min_size"] == sizes["set_max_size"],
+          f"{what}: not a fixed size: {sizes}")
+    check(sizes["set_min_size"][0] == "{}, {}".format(*CLIENT_SIZE),
+          f"{what}: first size asked for {sizes}")
     print(f"{what}: native Wayland window, fixed size, app id and caption")
+
+
+def toplevel_requests(log):
+    """The requests the client sent to its xdg_toplevel, in order, as (request, "args"), from
+    libwayland's WAYLAND_DEBUG=client log, which names the object "xdg_toplevel@15" before
+    libwayland 1.23 and "xdg_toplevel#15" since."""
+    return re.findall(r"-> xdg_toplevel[@#]\d+\.(\w+)\((.*)\)\s*$", log, re.MULTILINE)
 
 
 def frame_on_screen(display):

@@ -24,6 +24,7 @@ import glob
 import gzip
 import json
 import os
+import platform
 import re
 import shutil
 import struct
@@ -41,6 +42,10 @@ ICON_SIZES = [16, 32, 48, 64, 72]
 # dpkg-shlibdeps, the platform plugins (which open the window) are named by hand.
 DEB_DEPENDS = ["libc6", "libstdc++6", "libqt6widgets6", "qt6-qpa-plugins"]
 DEB_FIELDS = {"Package": "quorvane", "Section": "utils"}
+# hardening-check's checks of a feature only some processors have, as (the option that leaves the
+# check out, the machines it applies to): branch protection (BTI and PAC) is arm64's, and Debian
+# 13's hardening-check asks for it on every machine.
+ARCHITECTURE_BOUND_CHECKS = [("--nobranchprotection", {"aarch64", "arm64"})]
 
 
 class Failure(Exception):
@@ -276,6 +281,17 @@ def check_window_starts(program):
     print(f"{program}: the window started and kept running")
 
 
+def hardening_options(machine=None):
+    """What hardening-check leaves out here: the two checks no build passes (below), and the checks
+    of features this machine's processor does not have, where this hardening-check has them."""
+    machine = machine or platform.machine()
+    # Its --help ends with status 1.
+    usage = subprocess.run(["hardening-check", "--help"], capture_output=True, text=True).stdout
+    return ["--nocfprotection", "--nofortify"] + [
+        option for option, machines in ARCHITECTURE_BOUND_CHECKS
+        if machine not in machines and option in usage]
+
+
 def check_hardening(args):
     """The optimised build as Debian's hardening-check sees it.
 
@@ -284,7 +300,8 @@ def check_hardening(args):
     Debian 12 passes, /usr/bin/ls included); and the fortified-functions check looks for a *_chk
     call, which a program has only if some libc call's buffer size is known and not already
     proven safe while compiling; neither program has one. That the fortify flags and the
-    optimiser reach every compile is read from the compile commands instead.
+    optimiser reach every compile is read from the compile commands instead. Checks of another
+    processor's features (branch protection on amd64) do not apply.
     """
     shutil.rmtree(args.work_dir, ignore_errors=True)
     run([args.cmake, "-S", args.source_dir, "-B", args.work_dir, "-G", args.generator,
@@ -294,7 +311,7 @@ def check_hardening(args):
     run([args.cmake, "--build", args.work_dir, "--target", *PROGRAMS])
     programs = [os.path.join(args.work_dir, "app", "quorvane"),
                 os.path.join(args.work_dir, "tools", "quorvane-keys")]
-    print(run(["hardening-check", "--nocfprotection", "--nofortify", *programs]))
+    print(run(["hardening-check", *hardening_options(), *programs]))
     check_window_starts(programs[0])
     with open(os.path.join(args.work_dir, "compile_commands.json"), encoding="utf-8") as f:
         commands = json.load(f)

@@ -6,8 +6,12 @@
 //   window-probe focus     the dialog-item id of the control with the keyboard focus
 //   window-probe names     each control as screen readers see it (MSAA): id, name, role, the
 //                          name through IDispatch::Invoke; then the name and role of Windows'
-//                          own object for the control
-//   window-probe file EXE  the icon images and the version record of a program file
+//                          own object for the control; then the state bits of the first
+//   window-probe file EXE  the icon images, the manifest and the version record of a program
+//                          file
+//   window-probe clipboard the clipboard's Unicode text, or "none" when it holds none
+//   window-probe set-clipboard TEXT  puts TEXT on the clipboard
+//   window-probe menu      "open" while a popup menu is shown, else "none"
 //
 // Exit status 1 when the window or the file is not there.
 
@@ -105,6 +109,7 @@ struct Spoken {
     std::string name = "-";
     long role = -1;
     std::string lateBoundName = "-";
+    long state = -1;
 };
 
 Spoken ask(IAccessible* object) {
@@ -122,6 +127,11 @@ Spoken ask(IAccessible* object) {
         spoken.role = role.lVal;
     }
     VariantClear(&role);
+    VARIANT state{};
+    if (object->get_accState(self, &state) == S_OK && state.vt == VT_I4) {
+        spoken.state = state.lVal;
+    }
+    VariantClear(&state);
     DISPPARAMS noArguments{};
     VARIANT invoked{};
     if (object->Invoke(DISPID_ACC_NAME, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYGET,
@@ -160,8 +170,9 @@ int printNames(HWND dialog) {
         }
         const Spoken spoken = ask(object);
         const Spoken plain = ask(standard);
-        std::printf("name\t%d\t%s\t%ld\t%s\t%s\t%ld\n", GetDlgCtrlID(child), spoken.name.c_str(),
-                    spoken.role, spoken.lateBoundName.c_str(), plain.name.c_str(), plain.role);
+        std::printf("name\t%d\t%s\t%ld\t%s\t%s\t%ld\t0x%08lx\n", GetDlgCtrlID(child),
+                    spoken.name.c_str(), spoken.role, spoken.lateBoundName.c_str(),
+                    plain.name.c_str(), plain.role, static_cast<unsigned long>(spoken.state));
         standard->Release();
         object->Release();
     }
@@ -224,6 +235,15 @@ int printFile(const wchar_t* path) {
             }
         }
     }
+    // The manifest Windows reads before the program runs, on one line.
+    if (HRSRC manifest = FindResourceW(file, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24))) {
+        const auto* text = static_cast<const char*>(LockResource(LoadResource(file, manifest)));
+        std::string line(text, SizeofResource(file, manifest));
+        for (char& c : line) {
+            c = c == '\n' || c == '\r' || c == '\t' ? ' ' : c;
+        }
+        std::printf("manifest\t%s\n", line.c_str());
+    }
     FreeLibrary(file);
 
     DWORD ignored = 0;
@@ -255,12 +275,65 @@ int printFile(const wchar_t* path) {
     return 0;
 }
 
+int printClipboard() {
+    if (OpenClipboard(nullptr) == FALSE) {
+        return 1;
+    }
+    HANDLE data = GetClipboardData(CF_UNICODETEXT);
+    const auto* text = data != nullptr ? static_cast<const wchar_t*>(GlobalLock(data)) : nullptr;
+    std::printf("%s\n", text != nullptr ? ("text\t" + narrow(text)).c_str() : "none");
+    if (text != nullptr) {
+        GlobalUnlock(data);
+    }
+    CloseClipboard();
+    return 0;
+}
+
+int setClipboard(std::wstring_view text) {
+    if (OpenClipboard(nullptr) == FALSE) {
+        return 1;
+    }
+    EmptyClipboard();
+    const std::size_t bytes = (text.size() + 1) * sizeof(wchar_t);
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, bytes);
+    std::memcpy(GlobalLock(memory), text.data(), text.size() * sizeof(wchar_t));
+    GlobalUnlock(memory);
+    const bool set = SetClipboardData(CF_UNICODETEXT, memory) != nullptr;
+    CloseClipboard();
+    return set ? 0 : 1;
+}
+
+// Per-monitor aware, as the program is, so that every rectangle and dpi read here is in the
+// screen's own pixels: Windows, and Wine from version 9 on, scale them back to 96 dpi for a
+// program that says nothing. Loaded by name, as the call is not there before Windows 10 1703.
+void declarePerMonitorAware() {
+    using SetContext = BOOL(WINAPI*)(HANDLE);
+    HMODULE user32 = GetModuleHandleW(L"user32.dll");
+    const auto set = reinterpret_cast<SetContext>(
+        reinterpret_cast<void*>(GetProcAddress(user32, "SetProcessDpiAwarenessContext")));
+    if (set == nullptr || set(reinterpret_cast<HANDLE>(-4)) == FALSE) { // per monitor, v2
+        SetProcessDPIAware();
+    }
+}
+
 } // namespace
 
 int wmain(int argc, wchar_t** argv) {
+    declarePerMonitorAware();
     const std::wstring_view command = argc > 1 ? argv[1] : L"";
     if (command == L"file" && argc > 2) {
         return printFile(argv[2]);
+    }
+    if (command == L"clipboard") {
+        return printClipboard();
+    }
+    if (command == L"set-clipboard" && argc > 2) {
+        return setClipboard(argv[2]);
+    }
+    if (command == L"menu") {
+        HWND menu = FindWindowW(L"#32768", nullptr);
+        std::printf("%s\n", menu != nullptr && IsWindowVisible(menu) ? "open" : "none");
+        return 0;
     }
     HWND dialog = findWindow();
     if (dialog == nullptr) {

@@ -1,14 +1,18 @@
 """The Windows program under Wine, in a private Xvfb server with openbox.
 
-    window_test.py --wine W --probe PROBE.exe --program quorvane.exe --work DIR window|file
+    window_test.py --wine W --probe PROBE.exe --hook HOOK.exe --program quorvane.exe --work DIR
+                   --wineserver S --prefix P window|file
 
 window: the window as Windows sees it, read by the probe helper from inside Windows (class,
         caption, styles, owner, client area, every control's id, class, caption, rectangle and
         place in the Tab order, the default button, the focus, the name a screen reader speaks
         for each control); what Wine tells the X server
         (no task-bar entry, no resizing or maximising, the icon); then real input from outside
-        with xdotool: the keyboard (Tab, Shift+Tab, Enter, Space, Escape, typed keys), a table of
-        click sequences with the display read back after each press, the display's contrast on
+        with xdotool: the keyboard (Tab, Shift+Tab, Enter, Space, Escape, typed keys), the
+        default push button following the focus, Copy (Ctrl+C, the display's menu) read back
+        from the clipboard, what a WinEvent hook hears after each click
+        (quorvane-event-hook: the display's live-region changes), a table of click sequences
+        with the display read back after each press, the display's contrast on
         a screenshot, and closing with Alt+F4, which ends the program with status 0; then the
         rectangles again at 144 dpi.
 file:   the program file's icon images and version record, read back with LoadLibraryEx,
@@ -17,10 +21,13 @@ file:   the program file's icon images and version record, read back with LoadLi
 
 import argparse
 import os
+import queue
 import re
 import subprocess
 import sys
+import threading
 import time
+from xml.etree import ElementTree
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 
@@ -62,6 +69,7 @@ WS_DISABLED, WS_TABSTOP, WS_VISIBLE = 0x08000000, 0x00010000, 0x10000000
 WS_EX_APPWINDOW, WS_EX_TOOLWINDOW, WS_EX_CLIENTEDGE = 0x00040000, 0x00000080, 0x00000200
 ES_RIGHT, ES_MULTILINE = 0x0002, 0x0004
 BS_TYPEMASK, BS_PUSHBUTTON, BS_DEFPUSHBUTTON = 0x0F, 0x0, 0x1
+STATE_SYSTEM_DEFAULT = 0x100
 
 
 def pixels(twips, dpi=96):
@@ -182,7 +190,7 @@ def check_client_area(session, dpi):
     check_equal(client, pixel_rect(*window_layout.CLIENT_TWIPS, dpi), f"client area at {dpi} dpi")
 
 
-def check_controls(session, dpi=96):
+def check_controls(session, dpi=96, focused="cmdZero"):
     controls = session.window["controls"]
     check_equal(len(controls), window_layout.CONTROL_COUNT, "controls")
     display, buttons = controls[0], controls[1:]
@@ -207,7 +215,8 @@ def check_controls(session, dpi=96):
         style = button["style"]
         check(style & WS_TABSTOP and style & WS_VISIBLE and not style & WS_DISABLED,
               f"{name}: style {style:#x}")
-        kind = BS_DEFPUSHBUTTON if name == "cmdEqual" else BS_PUSHBUTTON
+        # The focused push button is the default one while it has the focus.
+        kind = BS_DEFPUSHBUTTON if name == focused else BS_PUSHBUTTON
         check(style & BS_TYPEMASK == kind, f"{name}: button type {style & BS_TYPEMASK}")
 
 
@@ -219,8 +228,8 @@ def check_spoken_names(session):
     ids = [c["id"] for c in session.window["controls"]]
     check([int(f[1]) for f in spoken] == ids, f"the probe read objects of {spoken}")
     for fields in spoken:
-        check(len(fields) == 7, f"no object for control {fields[1]}: {fields[2:]}")
-        control_id, name, role, late_bound, plain_name, plain_role = fields[1:]
+        check(len(fields) == 8, f"no object for control {fields[1]}: {fields[2:]}")
+        control_id, name, role, late_bound, plain_name, plain_role, _state = fields[1:]
         control = next((n for n, i in BUTTON_IDS.items() if i == int(control_id)), "txtRes")
         if control == "txtRes":
             want, caption = DISPLAY_SPOKEN_NAME, "-"
@@ -258,6 +267,37 @@ def check_keyboard(session):
     check(session.process.poll() is None, "Escape closed the window")
 
 
+# What moves the default push button: (what is done, the one button styled as default after it).
+DEFAULT_MOVES = [
+    ("click cmdSeven", "cmdSeven"),
+    ("key Tab", "cmdEight"),
+    ("key shift+Tab", "cmdSeven"),
+    ("click cmdTan", "cmdTan"),
+    ("key Tab", "cmdSqr"),
+    ("click cmdEqual", "cmdEqual"),
+]
+
+
+def check_default_button(session):
+    """The style BS_DEFPUSHBUTTON (GetWindowLong) is on the focused button and on no other; the
+    dialog's default id (DM_GETDEFID) stays cmdEqual."""
+    for action, want in DEFAULT_MOVES:
+        kind, what = action.split()
+        session.click(what) if kind == "click" else session.key(what)
+        wait_for(lambda: session.focus() == BUTTON_IDS[want], f"{action}: the focus on {want}")
+        window = session.read_window()
+        marked = [next(n for n, i in BUTTON_IDS.items() if i == c["id"])
+                  for c in window["controls"][1:] if c["style"] & BS_TYPEMASK == BS_DEFPUSHBUTTON]
+        check(marked == [want], f"after {action}: default-styled buttons {marked}, expected {want}")
+        check(int(window["default"]) == BUTTON_IDS["cmdEqual"],
+              f"after {action}: the dialog's default id {window['default']}")
+        # What screen readers are told: the state "default" on that button alone.
+        spoken = [line.split("\t") for line in session.probe("names").splitlines()]
+        said = [next(n for n, i in BUTTON_IDS.items() if i == int(f[1])) for f in spoken
+                if int(f[1]) != DISPLAY_ID and int(f[7], 16) & STATE_SYSTEM_DEFAULT]
+        check(said == [want], f"after {action}: screen readers hear {said} as the default")
+
+
 def check_clicks(session):
     for sequence, expected in CLICKS:
         session.click("cmdCac")
@@ -269,6 +309,132 @@ def check_clicks(session):
                 session.click(BY_CAPTION[step.replace("_", " ")])
             session.shows(shown, f"{sequence}: after {step}")
         check(len(sequence.split()) == len(expected), f"{sequence}: table row is uneven")
+
+
+# Each press, the display after it and what screen readers are given to say, from a display that
+# is not empty: every press, those that leave the display as it was ("+") among them, is told.
+# The words are the shared ones of ui/layout/announcement.hpp, as the Qt window says them.
+LIVE_PRESSES = [("C/AC", "", "empty"), ("2", "2", "2"), ("+", "2", "2"), ("3", "3", "3"),
+                ("=", "5", "5"), ("Sqrt", "2.23606797749979", "2.23606797749979"),
+                ("C/AC", "", "empty"), ("1", "1", "1"), (".", "1.", "1 point")]
+
+
+class EventHook:
+    """quorvane-event-hook on the program: the events of one kind it hears, line by line."""
+
+    def __init__(self, session, kind, count):
+        self.process = subprocess.Popen(
+            [session.args.wine, session.args.hook, kind, str(count), "60"], env=session.env,
+            stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, text=True)
+        self.lines = queue.Queue()
+        threading.Thread(target=lambda: [self.lines.put(line.rstrip("\r\n"))
+                                         for line in self.process.stdout], daemon=True).start()
+        try:
+            check(self.next("before its hook was set") == ["ready"], "the hook did not start")
+        except CheckFailed:
+            self.stop()
+            raise
+
+    def next(self, what):
+        """The next event: kind, control id, name, value, state bits, focused control id."""
+        try:
+            return self.lines.get(timeout=15).split("\t")
+        except queue.Empty:
+            raise CheckFailed(f"the event hook heard nothing {what}") from None
+
+    def stop(self):
+        harness.stop(self.process)
+
+
+def check_default_state_events(session):
+    """A click on another button tells screen readers of both buttons' new state: the one that
+    was the default is no longer, the clicked one is."""
+    before = session.focus()
+    check(before != BUTTON_IDS["cmdSeven"], "the focus is already on cmdSeven")
+    hook = EventHook(session, "state", 100)
+    try:
+        session.click("cmdSeven")
+        want = {(before, False), (BUTTON_IDS["cmdSeven"], True)}
+        heard = set()
+        while not want <= heard:
+            fields = hook.next(f"of the default button moving from {before} to cmdSeven")
+            check(len(fields) == 6 and fields[0] == "state", f"the hook said {fields}")
+            heard.add((int(fields[1]), bool(int(fields[4], 16) & STATE_SYSTEM_DEFAULT)))
+    finally:
+        hook.stop()
+
+
+def check_live_region(session):
+    """What a WinEvent hook on the program hears: after each click a live-region change of the
+    display, whose object, read in the hook, has the new text as its name (as a listener needs
+    to hear it) and as its value, with the focus still on the clicked button."""
+    session.click("cmdNine")
+    session.shows("9", "a digit before the live-region check")
+    hook = EventHook(session, "live", len(LIVE_PRESSES))
+    try:
+        for caption, shown, said in LIVE_PRESSES:
+            name = BY_CAPTION[caption]
+            session.click(name)
+            fields = hook.next(f"after {caption}")
+            check(len(fields) == 6 and fields[0] == "live", f"after {caption}: hook said {fields}")
+            control, spoken, value, focus = fields[1], fields[2], fields[3], int(fields[5])
+            check(control == str(DISPLAY_ID), f"after {caption}: the change came from {control}")
+            check(value == shown, f"after {caption}: the display's value {value!r}, not {shown!r}")
+            check(spoken == said, f"after {caption}: the display's name {spoken!r}, not {said!r}")
+            check(focus == BUTTON_IDS[name], f"after {caption}: the focus on {focus}, not {name}")
+        status = hook.process.wait(15)
+        check(status == 0, f"the event hook ended with status {status}")
+    finally:
+        hook.stop()
+
+
+def check_copy(session):
+    """Ctrl+C and the display's menu (Shift+F10 and the menu key on a focused button, a right
+    click on the display) put the display's text on the clipboard, read back from inside Wine; an
+    empty display leaves the clipboard as it was; the focus stays and nothing is pressed."""
+    def clipboard():
+        return session.probe("clipboard").rstrip("\n")
+
+    def menu_open(open_):
+        wait_for(lambda: session.probe("menu").strip() == ("open" if open_ else "none"),
+                 "the display's menu to " + ("open" if open_ else "close"))
+
+    session.probe("set-clipboard", "kept")
+    session.click("cmdCac")
+    session.shows("", "C/AC before copying")
+    session.key("ctrl+c", "Tab")  # the Tab shows that Ctrl+C was handled
+    wait_for(lambda: session.focus() == BUTTON_IDS["cmdDivide"], "Tab after Ctrl+C")
+    check(clipboard() == "text\tkept", f"Ctrl+C on an empty display: clipboard {clipboard()!r}")
+    session.key("Menu")
+    menu_open(True)
+    session.key("c", "Escape")  # the greyed Copy does nothing
+    menu_open(False)
+    check(clipboard() == "text\tkept", f"the empty display's menu: clipboard {clipboard()!r}")
+
+    for caption, shown in (("2", "2"), ("+", "2"), ("3", "3"), ("=", "5")):
+        session.click(BY_CAPTION[caption])
+        session.shows(shown, f"2 + 3 = before copying: after {caption}")
+    session.key("ctrl+c")
+    wait_for(lambda: clipboard() == "text\t5", "Ctrl+C to copy 5")
+    for keys in (("shift+F10",), ("Menu",)):
+        session.probe("set-clipboard", "other")
+        session.key(*keys)
+        menu_open(True)
+        session.key("c")  # Copy, by its access key
+        menu_open(False)
+        wait_for(lambda: clipboard() == "text\t5", f"Copy from the menu of {keys[0]}")
+    session.probe("set-clipboard", "other")
+    display = session.window["controls"][0]["rect"]
+    x0, y0 = (int(v) for v in session.window["client"][:2])
+    harness.x_tool(session.display, "xdotool", "mousemove", str(x0 + display[0] + display[2] // 2),
+                   str(y0 + display[1] + display[3] // 2), "click", "3")
+    menu_open(True)
+    session.key("Escape")
+    menu_open(False)
+    check(clipboard() == "text\tother", f"a menu closed by Escape copied: {clipboard()!r}")
+    check(session.focus() == BUTTON_IDS["cmdEqual"], f"copying moved the focus: {session.focus()}")
+    check(session.text() == "5", f"copying changed the display to {session.text()!r}")
+    check(session.process.poll() is None, "Escape in the menu closed the window")
 
 
 def check_contrast(session, shot):
@@ -347,6 +513,10 @@ def window_checks(args):
             check_controls(session)
             check_spoken_names(session)
             check_keyboard(session)
+            check_default_state_events(session)
+            check_default_button(session)
+            check_live_region(session)
+            check_copy(session)
             check_clicks(session)
             ratio = check_contrast(session, os.path.join(args.work, "quorvane-wine.png"))
             print(f"display contrast {ratio:.1f}:1")
@@ -366,6 +536,29 @@ def window_checks(args):
             end_wineserver(args)
 
 
+ASM_V1, ASM_V3 = "{urn:schemas-microsoft-com:asm.v1}", "{urn:schemas-microsoft-com:asm.v3}"
+COMPATIBILITY = "{urn:schemas-microsoft-com:compatibility.v1}"
+WINDOWS_10_AND_11 = "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"
+
+
+def check_manifest(text):
+    """The manifest: Common Controls 6 (visual styles), per-monitor v2 dpi awareness, and
+    Windows 10 and 11 among the supported systems."""
+    check(text is not None, "the program file has no manifest")
+    root = ElementTree.fromstring(text.strip())
+    controls = [a.attrib for a in root.iter(ASM_V1 + "assemblyIdentity")
+                if a.get("name") == "Microsoft.Windows.Common-Controls"]
+    check([c.get("version") for c in controls] == ["6.0.0.0"], f"common controls {controls}")
+    systems = {s.get("Id") for s in root.iter(COMPATIBILITY + "supportedOS")}
+    check(WINDOWS_10_AND_11 in systems, f"supported systems {sorted(systems)}")
+    awareness = [e.text for e in root.iter() if e.tag.endswith("}dpiAwareness")]
+    check(len(awareness) == 1 and awareness[0].split(",")[0].strip() == "PerMonitorV2",
+          f"dpi awareness {awareness}")
+    check(any(e.text == "true/pm" for e in root.iter() if e.tag.endswith("}dpiAware")),
+          "no per-monitor dpiAware for Windows before 10 1703")
+    check(root.find(f"{ASM_V3}trustInfo") is not None, "no requested execution level")
+
+
 def file_checks(args):
     env = {k: v for k, v in os.environ.items() if k != "DISPLAY"}
     out = subprocess.run([args.wine, args.probe, "file", args.program], env=env,
@@ -377,6 +570,7 @@ def file_checks(args):
     check(icons == want, f"icon images {icons}, expected {want}")
     values = {f[0] if f[0] != "string" else f[1]: f[-1] for f in lines}
     check(values.get("icon-groups") == "1", f"icon groups: {values.get('icon-groups')}")
+    check_manifest(values.get("manifest"))
     for key, want_value in (("file-version", "2.0.0.0"), ("product-version", "2.0.0.0"),
                             ("FileVersion", "2.00"), ("ProductVersion", "2.00"),
                             ("OriginalFilename", "quorvane.exe")):
@@ -386,11 +580,13 @@ def file_checks(args):
 def main():
     parser = argparse.ArgumentParser(description=__doc__,
                                      formatter_class=argparse.RawDescriptionHelpFormatter)
-    for option in ("--wine", "--probe", "--program", "--work", "--wineserver", "--prefix"):
+    for option in ("--wine", "--probe", "--hook", "--program", "--work", "--wineserver",
+                   "--prefix"):
         parser.add_argument(option, required=True)
     parser.add_argument("what", choices=("window", "file"))
     args = parser.parse_args()
-    harness.watchdog(110)
+    # About 50 s alone under Wine 8 or 10; the rest is for a machine busy with other work.
+    harness.watchdog(170)
     started = time.monotonic()
     try:
         (window_checks if args.what == "window" else file_checks)(args)

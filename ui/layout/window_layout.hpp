@@ -9,14 +9,21 @@
 namespace quorvane::ui {
 
 // Where the window and its controls sit. Every length is in twips, 1440 to the inch, the unit this
-// table is written in; on a 96 dpi screen 15 twips make one pixel. The window works in Qt's
-// device-independent pixels, so other screens are served by Qt's own high-DPI scaling.
-inline constexpr int kTwipsPerPixel = 15;
+// table is written in; on a 96 dpi screen 15 twips make one pixel. The Qt window works in Qt's
+// device-independent pixels (96 to the inch), so other screens are served by Qt's own high-DPI
+// scaling; the Win32 window converts at its monitor's dpi.
+inline constexpr int kTwipsPerInch = 1440;
+inline constexpr int kDesignDpi = 96;
+inline constexpr int kTwipsPerPixel = 15; // tests/e2e/window_layout.py reads the number
+static_assert(kTwipsPerPixel * kDesignDpi == kTwipsPerInch);
 
-// Rounds to the nearest pixel: the display's 355 twips are 23.67 pixels and become 24.
-constexpr int twipsToPixels(int twips) noexcept {
-    return (twips + kTwipsPerPixel / 2) / kTwipsPerPixel;
+// Rounds to the nearest pixel, a half up: the display's 355 twips are 23.67 pixels at 96 dpi
+// and become 24, and 35.5 at 144 dpi, which become 36. Every length of the table is positive.
+constexpr int twipsToPixels(int twips, int dpi = kDesignDpi) noexcept {
+    return (twips * dpi + kTwipsPerInch / 2) / kTwipsPerInch;
 }
+static_assert(twipsToPixels(355) == 24 && twipsToPixels(355, 144) == 36);
+static_assert(twipsToPixels(3135) == 209 && twipsToPixels(3990, 144) == 399);
 
 struct TwipsRect {
     int left;

@@ -3,6 +3,7 @@
 
 #include <objbase.h>
 
+#include "dpi.hpp"
 #include "main_window.hpp"
 
 namespace {
@@ -28,8 +29,9 @@ int run(HINSTANCE instance) {
 } // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
-    // Pixels from twips at each monitor's own dpi, so the window stays sharp when scaled.
-    SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
+    // Pixels from twips at each monitor's own dpi, so the window stays sharp when scaled. The
+    // program file's manifest says so; this call only stands in where it is not read.
+    quorvane::win32::declarePerMonitorAware();
     // Screen readers get the controls' objects, with their spoken names, through COM.
     const bool com = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
     const int status = run(instance);

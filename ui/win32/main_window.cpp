@@ -1,17 +1,24 @@
 #include "main_window.hpp"
 
 #include <commctrl.h>
+#include <windowsx.h>
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "announcement.hpp"
 #include "control_ids.hpp"
+#include "dpi.hpp"
+#include "live_region.hpp"
 #include "spoken_name.hpp"
 #include "translated.hpp"
 #include "window_layout.hpp"
+#include "window_rules.hpp"
 
 namespace quorvane::win32 {
 namespace {
@@ -21,8 +28,8 @@ using ui::TwipsRect;
 constexpr DWORD kWindowStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU;
 constexpr DWORD kWindowExStyle = 0;
 constexpr UINT_PTR kDisplaySubclass = 1;
-constexpr int kTwipsPerInch = 1440;
-constexpr int kIconResource = 1; // the first icon group of the program file
+constexpr UINT_PTR kFocusSubclass = 3; // the spoken names' subclass is 2
+constexpr int kIconResource = 1;       // the first icon group of the program file
 
 std::wstring widen(std::string_view text) {
     if (text.empty()) {
@@ -36,7 +43,36 @@ std::wstring widen(std::string_view text) {
     return wide;
 }
 
-int toPixels(int twips, UINT dpi) { return MulDiv(twips, static_cast<int>(dpi), kTwipsPerInch); }
+// What screen readers say for the display after a press: its text as a listener needs to hear it,
+// in the words the Qt window uses too ("empty", "1 point").
+std::wstring spokenDisplay(std::string_view text) { return widen(ui::announcementText(text)); }
+
+// A key as Windows reports it, by the window's rules (window_rules.hpp); none for a key that
+// types a character or has no rule.
+std::optional<ui::Key> keyOf(WPARAM key) {
+    const bool control = GetKeyState(VK_CONTROL) < 0;
+    const bool shift = GetKeyState(VK_SHIFT) < 0;
+    if (control && (key == 'C' || key == VK_INSERT)) {
+        return ui::Key::Copy;
+    }
+    if (key == VK_APPS || (shift && key == VK_F10)) {
+        return ui::Key::ContextMenu;
+    }
+    switch (key) {
+    case VK_TAB:
+        return shift ? ui::Key::ShiftTab : ui::Key::Tab;
+    case VK_RETURN:
+        return ui::Key::Enter;
+    case VK_SPACE:
+        return ui::Key::Space;
+    case VK_ESCAPE:
+        return ui::Key::Escape;
+    default:
+        return std::nullopt;
+    }
+}
+
+int toPixels(int twips, UINT dpi) { return ui::twipsToPixels(twips, static_cast<int>(dpi)); }
 
 // An in-memory dialog template with no items: the caption and the frame. The controls are
 // created in pixels from the layout table, so the template's dialog units play no part.
@@ -78,8 +114,7 @@ HFONT dialogFont(std::string_view family, int hundredthsOfPoints, LONG weight, U
     }
     DeleteObject(created);
     NONCLIENTMETRICSW metrics{};
-    metrics.cbSize = sizeof metrics;
-    SystemParametersInfoForDpi(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0, dpi);
+    nonClientMetrics(metrics, dpi);
     std::copy(std::begin(metrics.lfMessageFont.lfFaceName),
               std::end(metrics.lfMessageFont.lfFaceName), std::begin(font.lfFaceName));
     font.lfCharSet = metrics.lfMessageFont.lfCharSet;
@@ -131,15 +166,47 @@ bool mainFrm::handleDialogMessage(MSG& message) const noexcept {
     if (dialog_ == nullptr) {
         return false;
     }
-    // Enter presses the focused button, however it got the focus; the dialog manager would
-    // press the button it last moved the focus to, which is not the one last clicked.
-    if (message.message == WM_KEYDOWN && message.wParam == VK_RETURN) {
-        HWND focus = GetFocus();
-        const int id = GetDlgCtrlID(focus);
-        if (GetParent(focus) == dialog_ && id != kDisplayId) {
-            SendMessageW(dialog_, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
-                         reinterpret_cast<LPARAM>(focus));
+    const bool down = message.message == WM_KEYDOWN || message.message == WM_SYSKEYDOWN;
+    const bool up = message.message == WM_KEYUP || message.message == WM_SYSKEYUP;
+    const bool ours =
+        message.hwnd != nullptr && (message.hwnd == dialog_ || GetParent(message.hwnd) == dialog_);
+    const std::optional<ui::Key> key = (down || up) && ours ? keyOf(message.wParam) : std::nullopt;
+    if (key.has_value()) {
+        switch (ui::actionFor(*key)) {
+        // The window's own keys, whichever button has the focus. Their key-up is taken too:
+        // the menu key's and F10's would open a menu of Windows' own.
+        case ui::KeyAction::CopyDisplay:
+            if (down) {
+                copyDisplay();
+            }
             return true;
+        case ui::KeyAction::OpenDisplayMenu:
+            if (down) {
+                RECT shown{};
+                GetWindowRect(txtRes_, &shown);
+                openDisplayMenu({shown.right, shown.bottom}, TPM_RIGHTALIGN);
+            }
+            return true;
+        // Enter presses the focused button, however it got the focus; the dialog manager would
+        // press the button it last moved the focus to, which is not the one last clicked. Space
+        // is the button's own: it presses itself as the key is released.
+        case ui::KeyAction::PressFocused:
+            if (*key == ui::Key::Enter && message.message == WM_KEYDOWN) {
+                HWND focus = GetFocus();
+                const int id = GetDlgCtrlID(focus);
+                if (GetParent(focus) == dialog_ && id != kDisplayId) {
+                    SendMessageW(dialog_, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+                                 reinterpret_cast<LPARAM>(focus));
+                    return true;
+                }
+            }
+            break;
+        // The dialog manager moves the focus through the Tab order; Escape's IDCANCEL is
+        // ignored in handle(), and the buttons take no typing.
+        case ui::KeyAction::FocusNext:
+        case ui::KeyAction::FocusPrevious:
+        case ui::KeyAction::Nothing:
+            break;
         }
     }
     return IsDialogMessageW(dialog_, &message) != FALSE;
@@ -195,6 +262,19 @@ INT_PTR mainFrm::handle(UINT message, WPARAM wParam, LPARAM lParam) {
                      SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOSIZE);
         return TRUE;
     }
+    case WM_CONTEXTMENU: {
+        // The display is disabled, so a click on it comes to the dialog. A menu asked for from
+        // the keyboard (at -1, -1) opens under the display too.
+        const POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+        RECT shown{};
+        GetWindowRect(txtRes_, &shown);
+        if (at.x == -1 && at.y == -1) {
+            openDisplayMenu({shown.right, shown.bottom}, TPM_RIGHTALIGN);
+        } else if (PtInRect(&shown, at) != FALSE) {
+            openDisplayMenu(at, TPM_LEFTALIGN);
+        }
+        return TRUE;
+    }
     case WM_SYSCOLORCHANGE:
         InvalidateRect(txtRes_, nullptr, TRUE);
         return FALSE;
@@ -213,26 +293,30 @@ void mainFrm::buildControls() {
     SetWindowSubclass(txtRes_, &mainFrm::displayProc, kDisplaySubclass,
                       reinterpret_cast<DWORD_PTR>(this));
     giveSpokenName(txtRes_, translated(ui::kDisplayName, ui::kDisplayAccessibleName));
+    liveRegion_.attach(txtRes_);
 
     // The buttons in their focus order: a dialog's Tab order is the order of its child windows.
-    std::array<const ui::ButtonLayout*, kButtonCount> byFocus{};
+    std::array<const ui::ButtonLayout*, kButtonCount> byButton{};
     for (const ui::ButtonLayout& layout : ui::buttonLayout()) {
-        byFocus[static_cast<std::size_t>(layout.focus - 1)] = &layout;
+        byButton[static_cast<std::size_t>(layout.button)] = &layout;
     }
-    for (const ui::ButtonLayout* layout : byFocus) {
+    for (Button inOrder : ui::focusOrder()) {
+        const ui::ButtonLayout* layout = byButton[static_cast<std::size_t>(inOrder)];
         const ButtonInfo& info = buttonInfo(layout->button);
-        const bool isDefault = layout->button == Button::cmdEqual;
+        const bool isDefault = layout->button == ui::kDefaultButton;
         HWND button = CreateWindowExW(
             0, L"BUTTON", widen(info.caption).c_str(),
             WS_CHILD | WS_VISIBLE | WS_TABSTOP | (isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON), 0,
             0, 0, 0, dialog_, reinterpret_cast<HMENU>(INT_PTR{buttonId(layout->button)}), instance_,
             nullptr);
         giveSpokenName(button, translated(info.name, layout->accessibleName));
+        SetWindowSubclass(button, &mainFrm::buttonProc, kFocusSubclass,
+                          reinterpret_cast<DWORD_PTR>(this));
         buttons_[static_cast<std::size_t>(layout->button)] = button;
     }
-    SendMessageW(dialog_, DM_SETDEFID, static_cast<WPARAM>(buttonId(Button::cmdEqual)), 0);
+    SendMessageW(dialog_, DM_SETDEFID, static_cast<WPARAM>(buttonId(ui::kDefaultButton)), 0);
 
-    const UINT dpi = GetDpiForWindow(dialog_);
+    const UINT dpi = windowDpi(dialog_);
     makeFonts(dpi);
     placeControls(dpi);
     setIcons();
@@ -242,7 +326,7 @@ void mainFrm::buildControls() {
 void mainFrm::placeControls(UINT dpi) {
     RECT frame =
         pixelRect({ui::kClientLeft, ui::kClientTop, ui::kClientWidth, ui::kClientHeight}, dpi);
-    AdjustWindowRectExForDpi(&frame, kWindowStyle, FALSE, kWindowExStyle, dpi);
+    frameAround(frame, kWindowStyle, kWindowExStyle, dpi);
     SetWindowPos(dialog_, nullptr, frame.left, frame.top, frame.right - frame.left,
                  frame.bottom - frame.top, SWP_NOZORDER | SWP_NOACTIVATE);
 
@@ -284,14 +368,55 @@ void mainFrm::setIcons() {
     }
 }
 
+// After each press the display is news for screen readers: its name becomes what it now says,
+// and then it tells them so, as a polite live region; the focus stays on the button.
 void mainFrm::press(Button button) {
     calculator_.click(button);
     showDisplayText();
+    setSpokenName(txtRes_, spokenDisplay(calculator_.displayText().str()));
+    liveRegion_.changed();
 }
 
 void mainFrm::showDisplayText() {
     SetWindowTextW(txtRes_, widen(calculator_.displayText().str()).c_str());
     InvalidateRect(txtRes_, nullptr, TRUE);
+}
+
+// The display's text on the clipboard, as Unicode text. An empty display has nothing to give, so
+// the clipboard keeps what it had. Nothing is pressed and the focus stays where it is.
+void mainFrm::copyDisplay() const {
+    const std::wstring text = widen(calculator_.displayText().str());
+    if (text.empty() || OpenClipboard(dialog_) == FALSE) {
+        return;
+    }
+    EmptyClipboard();
+    const std::size_t bytes = (text.size() + 1) * sizeof(wchar_t);
+    if (HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes)) {
+        std::memcpy(GlobalLock(memory), text.c_str(), bytes);
+        GlobalUnlock(memory);
+        // Once set, the memory is the clipboard's.
+        if (SetClipboardData(CF_UNICODETEXT, memory) == nullptr) {
+            GlobalFree(memory);
+        }
+    }
+    CloseClipboard();
+}
+
+// The display's context menu, with its one item, greyed while there is nothing to copy.
+void mainFrm::openDisplayMenu(POINT at, UINT align) const {
+    constexpr UINT kCopy = 1;
+    HMENU menu = CreatePopupMenu();
+    if (menu == nullptr) {
+        return;
+    }
+    const UINT state = calculator_.displayText().str().empty() ? MF_GRAYED : MF_ENABLED;
+    AppendMenuW(menu, MF_STRING | state, kCopy, L"&Copy\tCtrl+C");
+    const BOOL chosen = TrackPopupMenuEx(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | align, at.x, at.y,
+                                         dialog_, nullptr);
+    DestroyMenu(menu);
+    if (chosen == static_cast<BOOL>(kCopy)) {
+        copyDisplay();
+    }
 }
 
 // The display keeps the disabled edit control's behaviour (no focus, no typing, no selection,
@@ -312,6 +437,41 @@ LRESULT CALLBACK mainFrm::displayProc(HWND display, UINT message, WPARAM wParam,
         break;
     }
     return DefSubclassProc(display, message, wParam, lParam);
+}
+
+// A button that takes the focus, by Tab, by a click or from the dialog manager at start, becomes
+// the default push button while it has it, as in any Windows dialog: its frame and its style say
+// that Enter presses it, to the eye and to screen readers.
+LRESULT CALLBACK mainFrm::buttonProc(HWND button, UINT message, WPARAM wParam, LPARAM lParam,
+                                     UINT_PTR, DWORD_PTR data) {
+    if (message == WM_NCDESTROY) {
+        RemoveWindowSubclass(button, &mainFrm::buttonProc, kFocusSubclass);
+    }
+    const LRESULT result = DefSubclassProc(button, message, wParam, lParam);
+    if (message == WM_SETFOCUS) {
+        reinterpret_cast<mainFrm*>(data)->markDefault(button);
+    }
+    return result;
+}
+
+// The focused button is drawn and styled as the default one, and only it; with the focus on no
+// button the dialog's own default, cmdEqual, is (ui::defaultButton). The dialog's default id
+// stays cmdEqual throughout, as the dialog manager keeps it while the focus moves.
+void mainFrm::markDefault(HWND focused) {
+    const auto at = std::find(buttons_.begin(), buttons_.end(), focused);
+    const std::optional<Button> onButton =
+        at != buttons_.end() ? std::optional(static_cast<Button>(at - buttons_.begin()))
+                             : std::nullopt;
+    HWND marked = buttons_[static_cast<std::size_t>(ui::defaultButton(onButton))];
+    for (HWND button : buttons_) {
+        const LONG_PTR kind = GetWindowLongPtrW(button, GWL_STYLE) & BS_TYPEMASK;
+        const LONG_PTR wanted = button == marked ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
+        if (kind != wanted) {
+            SendMessageW(button, BM_SETSTYLE, static_cast<WPARAM>(wanted), TRUE);
+            // Screen readers are told, so that none names a stale default button.
+            NotifyWinEvent(EVENT_OBJECT_STATECHANGE, button, OBJID_CLIENT, CHILDID_SELF);
+        }
+    }
 }
 
 void mainFrm::paintDisplay() const {

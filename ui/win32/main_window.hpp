@@ -6,6 +6,7 @@
 
 #include "buttons.hpp"
 #include "calculator.hpp"
+#include "live_region.hpp"
 
 namespace quorvane::win32 {
 
@@ -16,7 +17,9 @@ namespace quorvane::win32 {
 //
 // A dialog, so that Windows' dialog manager does what a dialog's keyboard does (Tab and Shift+Tab
 // through the focus order, Enter on the focused push button or else the default button cmdEqual,
-// Space on the focused button) and screen readers are told it is a dialog.
+// Space on the focused button) and screen readers are told it is a dialog. The focused push
+// button is the default one while it has the focus. After each press the display, a polite live
+// region, tells screen readers its new text; Ctrl+C and the display's menu copy it.
 class mainFrm {
 public:
     mainFrm() = default;
@@ -36,6 +39,8 @@ private:
     static INT_PTR CALLBACK dialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
     static LRESULT CALLBACK displayProc(HWND display, UINT message, WPARAM wParam, LPARAM lParam,
                                         UINT_PTR subclass, DWORD_PTR data);
+    static LRESULT CALLBACK buttonProc(HWND button, UINT message, WPARAM wParam, LPARAM lParam,
+                                       UINT_PTR subclass, DWORD_PTR data);
     INT_PTR handle(UINT message, WPARAM wParam, LPARAM lParam);
 
     void buildControls();
@@ -45,6 +50,9 @@ private:
     void press(Button button);
     void showDisplayText();
     void paintDisplay() const;
+    void markDefault(HWND focused);
+    void copyDisplay() const;
+    void openDisplayMenu(POINT at, UINT align) const;
 
     HINSTANCE instance_ = nullptr;
     HWND owner_ = nullptr;
@@ -53,6 +61,7 @@ private:
     std::array<HWND, kButtonCount> buttons_{}; // by Button
     HFONT displayFont_ = nullptr;
     HFONT buttonFont_ = nullptr;
+    LiveRegion liveRegion_;
     Calculator calculator_;
 };
 

@@ -9,6 +9,8 @@ namespace quorvane::win32 {
 namespace {
 
 constexpr UINT_PTR kSpokenNameSubclass = 2; // the display's paint subclass is 1
+// The name is also the control's window property, for setSpokenName.
+constexpr const wchar_t* kSpokenNameProperty = L"quorvane.spokenName";
 
 // A screen reader asks a window for its object (WM_GETOBJECT) and reads the name from it. The
 // object Windows makes for a standard control takes the name from the caption, and the ways of
@@ -18,8 +20,8 @@ constexpr UINT_PTR kSpokenNameSubclass = 2; // the display's paint subclass is 1
 class NamedAccessible final : public IAccessible {
 public:
     // Takes over the caller's one reference to inner.
-    NamedAccessible(IAccessible* inner, std::wstring name)
-        : inner_(inner), name_(std::move(name)) {}
+    NamedAccessible(HWND control, IAccessible* inner, std::wstring name)
+        : control_(control), inner_(inner), name_(std::move(name)) {}
     NamedAccessible(const NamedAccessible&) = delete;
     NamedAccessible& operator=(const NamedAccessible&) = delete;
 
@@ -99,7 +101,14 @@ public:
     HRESULT STDMETHODCALLTYPE get_accChildCount(LONG* count) override {
         return inner_->get_accChildCount(count);
     }
+    // The control itself is this object, not Windows' own: AccessibleObjectFromEvent asks for
+    // it so, and would otherwise hand a screen reader the object with the caption as its name.
     HRESULT STDMETHODCALLTYPE get_accChild(VARIANT child, IDispatch** object) override {
+        if (child.vt == VT_I4 && child.lVal == CHILDID_SELF && object != nullptr) {
+            *object = static_cast<IAccessible*>(this);
+            AddRef();
+            return S_OK;
+        }
         return inner_->get_accChild(child, object);
     }
     HRESULT STDMETHODCALLTYPE get_accValue(VARIANT child, BSTR* value) override {
@@ -111,8 +120,15 @@ public:
     HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* role) override {
         return inner_->get_accRole(child, role);
     }
+    // A push button styled as the default one says so, as Windows' own object does for it (Wine's
+    // leaves it out).
     HRESULT STDMETHODCALLTYPE get_accState(VARIANT child, VARIANT* state) override {
-        return inner_->get_accState(child, state);
+        const HRESULT got = inner_->get_accState(child, state);
+        if (got == S_OK && state != nullptr && state->vt == VT_I4 && child.vt == VT_I4 &&
+            child.lVal == CHILDID_SELF && isDefaultPushButton()) {
+            state->lVal |= STATE_SYSTEM_DEFAULT;
+        }
+        return got;
     }
     HRESULT STDMETHODCALLTYPE get_accHelp(VARIANT child, BSTR* help) override {
         return inner_->get_accHelp(child, help);
@@ -158,7 +174,15 @@ public:
 private:
     ~NamedAccessible() { inner_->Release(); }
 
+    bool isDefaultPushButton() const {
+        wchar_t kind[8] = {};
+        GetClassNameW(control_, kind, 8);
+        return lstrcmpiW(kind, L"Button") == 0 &&
+               (GetWindowLongPtrW(control_, GWL_STYLE) & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
+    }
+
     LONG references_ = 1;
+    HWND control_;
     IAccessible* inner_;
     std::wstring name_;
 };
@@ -171,7 +195,7 @@ LRESULT CALLBACK spokenNameProc(HWND control, UINT message, WPARAM wParam, LPARA
         IAccessible* standard = nullptr;
         if (SUCCEEDED(CreateStdAccessibleObject(control, OBJID_CLIENT, __uuidof(IAccessible),
                                                 reinterpret_cast<void**>(&standard)))) {
-            auto* named = new NamedAccessible(standard, *name);
+            auto* named = new NamedAccessible(control, standard, *name);
             // LresultFromObject keeps a reference of its own for the caller.
             const LRESULT result = LresultFromObject(__uuidof(IAccessible), wParam, named);
             named->Release();
@@ -179,6 +203,7 @@ LRESULT CALLBACK spokenNameProc(HWND control, UINT message, WPARAM wParam, LPARA
         }
     } else if (message == WM_NCDESTROY) {
         RemoveWindowSubclass(control, &spokenNameProc, kSpokenNameSubclass);
+        RemovePropW(control, kSpokenNameProperty);
         delete name;
     }
     return DefSubclassProc(control, message, wParam, lParam);
@@ -186,12 +211,20 @@ LRESULT CALLBACK spokenNameProc(HWND control, UINT message, WPARAM wParam, LPARA
 
 } // namespace
 
+void setSpokenName(HWND control, std::wstring name) {
+    if (auto* held = static_cast<std::wstring*>(GetPropW(control, kSpokenNameProperty))) {
+        *held = std::move(name);
+    }
+}
+
 void giveSpokenName(HWND control, std::wstring name) {
     auto* owned = new std::wstring(std::move(name));
     if (SetWindowSubclass(control, &spokenNameProc, kSpokenNameSubclass,
                           reinterpret_cast<DWORD_PTR>(owned)) == FALSE) {
         delete owned;
+        return;
     }
+    SetPropW(control, kSpokenNameProperty, owned);
 }
 
 } // namespace quorvane::win32
