@@ -32,12 +32,17 @@ SUMS = [(["cmdZero", "cmdDot", "cmdFive", "cmdPlus", "cmdZero", "cmdDot", "cmdTw
 
 
 def read_catalog(path):
-    """{context: text} of a catalog's (or, with msgstr empty, the template's) entries."""
+    """{context: text} of a catalog's (or, with msgstr empty, the template's) entries; the
+    contexts that hold more than one text (the announcement's words) also as "context/English"."""
     with open(path, encoding="utf-8") as f:
         text = f.read()
     entries = re.findall(r'^msgctxt "(.*)"\nmsgid "(.*)"\nmsgstr "(.*)"$', text, re.M)
-    return {context: (translation or english).replace('\\"', '"')
-            for context, english, translation in entries}
+    texts = {}
+    for context, english, translation in entries:
+        shown = (translation or english).replace('\\"', '"')
+        texts[context] = shown
+        texts[f"{context}/{english}"] = shown
+    return texts
 
 
 def check_locale(args, locale, texts):
@@ -65,6 +70,15 @@ def check_locale(args, locale, texts):
                 for name in presses:
                     session.click(name)
                 session.shows(shows, f"{locale}: {' '.join(presses)}")
+            # What a screen reader is told for an empty display is the language's word for it.
+            session.click("cmdCac")
+            session.shows("", f"{locale}: C/AC")
+            spoken = [line.split("\t") for line in session.probe("names").splitlines()]
+            display = [fields[2] for fields in spoken
+                       if len(fields) > 2 and int(fields[1]) not in controls]
+            check(display == [texts["announcement/empty"]],
+                  f"{locale}: the emptied display speaks {display}, "
+                  f"expected {texts['announcement/empty']!r}")
         finally:
             session.stop()
             end_wineserver(args)

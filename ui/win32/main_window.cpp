@@ -44,8 +44,14 @@ std::wstring widen(std::string_view text) {
 }
 
 // What screen readers say for the display after a press: its text as a listener needs to hear it,
-// in the words the Qt window uses too ("empty", "1 point").
-std::wstring spokenDisplay(std::string_view text) { return widen(ui::announcementText(text)); }
+// in the words the Qt window uses too ("empty", "1 point"), in the user's language. The words are
+// looked up once: the UI language does not change while the window is open.
+std::wstring spokenDisplay(std::string_view text) {
+    static const std::string empty =
+        translatedUtf8(ui::kEmptyDisplayText.context, ui::kEmptyDisplayText.english);
+    static const std::string point = translatedUtf8(ui::kPointText.context, ui::kPointText.english);
+    return widen(ui::announcementText(text, {empty, point}));
+}
 
 // A key as Windows reports it, by the window's rules (window_rules.hpp); none for a key that
 // types a character or has no rule.
@@ -410,7 +416,9 @@ void mainFrm::openDisplayMenu(POINT at, UINT align) const {
         return;
     }
     const UINT state = calculator_.displayText().str().empty() ? MF_GRAYED : MF_ENABLED;
-    AppendMenuW(menu, MF_STRING | state, kCopy, L"&Copy\tCtrl+C");
+    const std::wstring item =
+        L"&" + translated(ui::kCopyText.context, ui::kCopyText.english) + L"\tCtrl+C";
+    AppendMenuW(menu, MF_STRING | state, kCopy, item.c_str());
     const BOOL chosen = TrackPopupMenuEx(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | align, at.x, at.y,
                                          dialog_, nullptr);
     DestroyMenu(menu);
