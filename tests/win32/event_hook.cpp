@@ -22,6 +22,8 @@
 #include <string>
 #include <string_view>
 
+#include "narrow.hpp"
+
 namespace {
 
 constexpr DWORD kLiveRegionChanged = 0x8019; // EVENT_OBJECT_LIVEREGIONCHANGED, Windows 8 on
@@ -31,18 +33,7 @@ const char* kind = "live";
 int wanted = 0;
 int seen = 0;
 
-std::string narrow(std::wstring_view text) {
-    if (text.empty()) {
-        return {};
-    }
-    const int size = static_cast<int>(text.size());
-    std::string out(static_cast<std::size_t>(WideCharToMultiByte(CP_UTF8, 0, text.data(), size,
-                                                                 nullptr, 0, nullptr, nullptr)),
-                    '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), size, out.data(), static_cast<int>(out.size()),
-                        nullptr, nullptr);
-    return out;
-}
+using quorvane::win32_tests::narrow;
 
 // A text property of the object itself: "-" when it has none; an empty text may come as no
 // string at all.

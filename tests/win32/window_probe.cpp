@@ -26,25 +26,14 @@
 #include <vector>
 
 #include "control_ids.hpp"
+#include "narrow.hpp"
 
 namespace {
 
 constexpr std::wstring_view kCaption = L"Quorvane - v4.0.0";
 constexpr std::wstring_view kDialogClass = L"#32770";
 
-// Windows' text as UTF-8, so that the checks read it as they read quorvane-keys.
-std::string narrow(std::wstring_view text) {
-    if (text.empty()) {
-        return {};
-    }
-    const int size = static_cast<int>(text.size());
-    std::string out(static_cast<std::size_t>(WideCharToMultiByte(CP_UTF8, 0, text.data(), size,
-                                                                 nullptr, 0, nullptr, nullptr)),
-                    '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), size, out.data(), static_cast<int>(out.size()),
-                        nullptr, nullptr);
-    return out;
-}
+using quorvane::win32_tests::narrow;
 
 // WM_GETTEXT rather than GetWindowText, which reads no control of another program.
 std::wstring windowText(HWND window) {
