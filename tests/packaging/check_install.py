@@ -154,8 +154,8 @@ def check_tree(args):
         if found_value != wanted_value:
             raise Failure(f"metainfo {what}: {found_value!r}, expected {wanted_value!r}")
     lang = "{http://www.w3.org/XML/1998/namespace}lang"
-    summaries = {e.get(lang): e.text for e in component.findall("summary")}
-    paragraphs = {e.get(lang) for e in component.findall("description/p")}
+    summaries = {catalog_language(e.get(lang)): e.text for e in component.findall("summary")}
+    paragraphs = {catalog_language(e.get(lang)) for e in component.findall("description/p")}
     for language in LANGUAGES:
         if summaries.get(language) in (None, summaries.get(None)):
             raise Failure(f"metainfo: no summary in {language}")
@@ -164,6 +164,16 @@ def check_tree(args):
     if component.find("name[@{%s}lang]" % "http://www.w3.org/XML/1998/namespace") is not None:
         raise Failure("metainfo: the program's name is translated")
     print(f"{len(found)} files installed as expected")
+
+
+def catalog_language(tag):
+    """An xml:lang tag as the catalog's language name: msgfmt up to 0.21 writes the catalog's own
+    ("pt_BR", "zh_CN"), later ones BCP 47 tags with the script ("pt-BR", "zh-Hans-CN")."""
+    if tag is None:
+        return None
+    language, *rest = tag.split("-")
+    regions = [part for part in rest if len(part) != 4]  # a four-letter subtag is a script
+    return "_".join([language] + regions)
 
 
 def check_stripped(binaries):
