@@ -11,22 +11,10 @@ usage: /usr/bin/python3 accessibility_test.py PROGRAM
 import sys
 
 import harness
-from harness import check, wait_for
+from harness import check, press, wait_for
 
 # The spoken names of the buttons this check presses.
 SEVEN, PLUS, EIGHT, EQUALS = "Seven", "Plus", "Eight", "Equals"
-
-
-def press(button):
-    """Runs the button's "Press" action and waits until the press has come back up, which is
-    when the button's click has been handled."""
-    import pyatspi
-    action = button.queryAction()
-    names = [action.getName(i) for i in range(action.nActions)]
-    check("Press" in names, f"{button.name!r} has no Press action, only {names}")
-    check(action.doAction(names.index("Press")), f"pressing {button.name!r} failed")
-    wait_for(lambda: not harness.fresh(button).getState().contains(pyatspi.STATE_PRESSED),
-             f"{button.name!r} to be released", timeout=10)
 
 
 def check_controls(dialog):

@@ -223,6 +223,18 @@ def child_named(dialog, role, name):
     raise CheckFailed(f"no {role} named {name!r} among the window's controls")
 
 
+def press(button):
+    """Runs the button's "Press" action and waits until the press has come back up, which is
+    when the button's click has been handled."""
+    import pyatspi
+    action = button.queryAction()
+    names = [action.getName(i) for i in range(action.nActions)]
+    check("Press" in names, f"{button.name!r} has no Press action, only {names}")
+    check(action.doAction(names.index("Press")), f"pressing {button.name!r} failed")
+    wait_for(lambda: not fresh(button).getState().contains(pyatspi.STATE_PRESSED),
+             f"{button.name!r} to be released", timeout=10)
+
+
 def display_of(dialog):
     import pyatspi
     texts = [c for c in dialog if c.getRole() == pyatspi.ROLE_TEXT]

@@ -14,7 +14,7 @@ import sys
 
 import harness
 import window_layout
-from harness import check, wait_for
+from harness import check, press, wait_for
 
 # Locale, catalog (None: English). Arabic and Hebrew have none but turn the text direction round.
 LOCALES = [("de_DE.UTF-8", "de"), ("fr_FR.UTF-8", "fr"), ("ja_JP.UTF-8", "ja"),
@@ -35,18 +35,6 @@ def read_catalog(path):
     entries = re.findall(r'^msgctxt "(.*)"\nmsgid "(.*)"\nmsgstr "(.*)"$', text, re.M)
     return {context: (translation or english).replace('\\"', '"')
             for context, english, translation in entries}
-
-
-def press(button):
-    """Runs the button's "Press" action and waits until it has come back up, which is when its
-    click has been handled."""
-    import pyatspi
-    action = button.queryAction()
-    names = [action.getName(i) for i in range(action.nActions)]
-    check("Press" in names, f"{button.name!r} has no Press action, only {names}")
-    check(action.doAction(names.index("Press")), f"pressing {button.name!r} failed")
-    wait_for(lambda: not harness.fresh(button).getState().contains(pyatspi.STATE_PRESSED),
-             f"{button.name!r} to be released", timeout=10)
 
 
 def left_edge(accessible):
