@@ -124,16 +124,17 @@ def orca_major_version():
     return int(digits) if digits.isdigit() else 0
 
 
-def default_button_named(display, log, tries=3):
-    """Asks Orca for the window's title, twice in quick succession (Orca+Enter on the keypad),
-    which Orca 43 answers with the title and "Default button is Equals"; returns what Orca said and
-    the buttons it named as the default. A loaded machine can part the two keys by more than
-    Orca's double-press time (Orca then says the title alone), so such a pair is sent again."""
+def default_button_named(display, log, orca_version, tries=3):
+    """Asks Orca for the window's default button, and returns what Orca said and the buttons it
+    named as the default ("Default button is Equals"). Orca 43 tells it when asked for the title
+    twice in quick succession (Orca+Enter on the keypad), later ones have a command of its own
+    (Orca+E). A loaded machine can part the two keys of a pair by more than Orca's double-press
+    time (Orca then says the title alone), so a question that names no button is asked again."""
+    keys = ["KP_Insert+KP_Enter"] * 2 if orca_version <= 43 else ["KP_Insert+e"]
     said, named = [], []
     for _ in range(tries):
         before = settle(log, quiet=0.5)
-        harness.x_tool(display, "xdotool", "key", "--delay", "60", "KP_Insert+KP_Enter",
-                       "KP_Insert+KP_Enter")
+        harness.x_tool(display, "xdotool", "key", "--delay", "60", *keys)
         after = settle(log, quiet=1.5)
         said += spoken(log)[before:after]
         named = [s.strip()[len(DEFAULT_BUTTON_IS):].rstrip(".") for s in said
@@ -280,17 +281,15 @@ def run(args):
                 press(["Tab"] * 10, "Decimal point", "0 point")
 
                 # A whole round of Tab, back to "Decimal point": every button was the default on
-                # the way, and Orca names only the one it came back to (Orca 43 names it; later
-                # ones may not answer with the default button at all).
+                # the way, and Orca names only the one it came back to.
                 harness.x_tool(display, "xdotool", "key", "--delay", "60",
                                *["Tab"] * harness.window_layout.BUTTON_COUNT)
                 settle(log)
-                said, named = default_button_named(display, log)
+                said, named = default_button_named(display, log, orca_major_version())
                 print(f"default button: {said}")
-                check(all(n == "Decimal point" for n in named),
-                      f"with the focus on 'Decimal point' Orca said {said}")
-                check(named or orca_major_version() > 43,
-                      f"Orca named no default button when asked: {said}")
+                check(named and all(n == "Decimal point" for n in named),
+                      f"asked for the default button with the focus on 'Decimal point', Orca "
+                      f"said {said}")
                 if args.soak:
                     press(["Tab"] * 4, "Clear all", "empty")
                     soak(args.soak, display, log, reader, process, press)
