@@ -50,7 +50,8 @@ void tellAtspiStateChanged(QObject& control, std::string_view state, bool on) {
 
     // The shape of every event signal: the event's detail ("is-default"), two numbers (1 for a
     // state that came, 0 for one that went; 0), the object the event is about, and properties
-    // for a screen reader's cache (none here).
+    // for a screen reader's cache (none here). Qt 6.4's bridge sends the application's root object
+    // in the last place instead; the AT-SPI client library reads both forms, Debian 12's too.
     QDBusMessage signal = QDBusMessage::createSignal(path, QString::fromLatin1(kObjectEvents),
                                                      QString::fromLatin1(kStateChanged));
     signal << QString::fromUtf8(state.data(), static_cast<qsizetype>(state.size()))
