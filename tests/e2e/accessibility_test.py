@@ -288,10 +288,10 @@ def check_menu_focus(display, dialog, text, window):
             press(harness.child_named(dialog, pyatspi.ROLE_PUSH_BUTTON,
                                       "Seven" if value else "Clear all"))
         told = changes.after(opening, display, until=opened[-1])
-        check(told == opened, f"{opening[0]} on {button.name!r} with {value!r} shown told "
+        check(told == opened, f"{'+'.join(opening)} on {button.name!r} with {value!r} shown told "
               f"{told}, not {opened}")
         told = changes.after(closing, display, until=back)
-        check(told == [back], f"{closing[0]} closing the menu of {opening[0]} told {told}, "
+        check(told == [back], f"{closing[0]} closing the menu of {'+'.join(opening)} told {told}, "
               f"not the focus back on {button.name!r} once")
         check(buttons_with(dialog, pyatspi.STATE_FOCUSED) == [button.name],
               f"after {closing[0]} the focused buttons are "
