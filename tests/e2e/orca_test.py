@@ -18,6 +18,7 @@ apart and reports the memory of Orca, the accessibility registry and the window 
 """
 
 import argparse
+import contextlib
 import os
 import shutil
 import subprocess
@@ -48,6 +49,29 @@ for _name in ("_speak", "_speak_single_string"):
     if hasattr(orca.speech, _name):
         setattr(orca.speech, _name, _recording(getattr(orca.speech, _name)))
         break
+
+
+# Asked for, a thread looks at Orca every 50 ms and writes a line: the time, the length of its
+# event queue and the innermost functions its main thread is in (a sampling profile).
+def _probe(path):
+    import sys, threading, time
+    from orca import event_manager
+    main = threading.main_thread().ident
+    with open(path, "a", buffering=1) as out:
+        while True:
+            time.sleep(0.05)
+            queue = getattr(event_manager.getManager(), "_eventQueue", None)
+            frame, names = sys._current_frames().get(main), []
+            while frame is not None and len(names) < 12:
+                names.append(frame.f_code.co_name)
+                frame = frame.f_back
+            size = queue.qsize() if queue is not None else -1
+            out.write("%.3f %d %s\\n" % (time.monotonic(), size, "<".join(names)))
+
+
+if os.environ.get("QUORVANE_ORCA_PROBE"):
+    import threading
+    threading.Thread(target=_probe, args=(os.environ["QUORVANE_ORCA_PROBE"],), daemon=True).start()
 '''
 
 # Orca's own launcher, read as a module and run with two of its functions replaced: the process
@@ -176,14 +200,13 @@ def soak(keys, display, log, reader, process, press):
     check(grew < 20 * 1024, f"Orca grew by {grew} KiB over the burst")
 
 
-def run(args):
+@contextlib.contextmanager
+def private_orca(display, extra_env=None):
+    """Starts Orca privately on the display and yields (process, speech log) once it has said
+    "Screen reader on"; ends it on the way out. extra_env goes into its environment."""
     launcher = shutil.which("orca")
     check(launcher is not None, "orca is not installed")
-    qt = tuple(int(p) for p in args.qt_version.split(".")[:2]) if args.qt_version else (0, 0)
-    with_notice = qt < (6, 8)
-    desktop = harness.accessibility_desktop()
-    with tempfile.TemporaryDirectory(prefix="quorvane-orca-") as home, \
-            harness.private_x_server() as display:
+    with tempfile.TemporaryDirectory(prefix="quorvane-orca-") as home:
         prefs = os.path.join(home, "prefs")
         os.makedirs(prefs)
         with open(os.path.join(prefs, "orca-customizations.py"), "w") as f:
@@ -191,6 +214,7 @@ def run(args):
         log = os.path.join(home, "speech.log")
         env = dict(os.environ, DISPLAY=display, HOME=home, XDG_DATA_HOME=home,
                    XDG_CONFIG_HOME=home, QUORVANE_SPEECH_LOG=log)
+        env.update(extra_env or {})
         reader = subprocess.Popen(
             [sys.executable, "-c", LAUNCHER, PROCESS_NAME, launcher, "-u", prefs], env=env,
             stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -204,6 +228,17 @@ def run(args):
             wait_for(started, "Orca to start", timeout=90)
             with open(f"/proc/{reader.pid}/comm") as f:
                 check(f.read().strip() == PROCESS_NAME, "Orca does not run under a name of its own")
+            yield reader, log
+        finally:
+            harness.stop(reader)
+
+
+def run(args):
+    qt = tuple(int(p) for p in args.qt_version.split(".")[:2]) if args.qt_version else (0, 0)
+    with_notice = qt < (6, 8)
+    desktop = harness.accessibility_desktop()
+    with harness.private_x_server() as display, private_orca(display) as (reader, log):
+        try:
             with harness.calculator(program=args.program, display=display) as process:
                 window = harness.find_window(display, process)
                 harness.find_dialog(desktop, process)
@@ -252,7 +287,6 @@ def run(args):
                     soak(args.soak, display, log, reader, process, press)
 
         finally:
-            harness.stop(reader)
             if args.speech_log:
                 shutil.copyfile(log, args.speech_log)
 
