@@ -20,6 +20,7 @@
 #include <QTimer>
 
 #include "caption_font.hpp"
+#include "focus_events.hpp"
 #include "frame_hints.hpp"
 #include "program_icon.hpp"
 #include "result_notice.hpp"
@@ -74,6 +75,8 @@ mainFrm::mainFrm(QWidget* parent)
     setFixedSize(client.size());
     setGeometry(client);
 
+    // Before the first focus move: a burst of keys must not leave a screen reader behind.
+    coalesceFocusEvents();
     buildDisplay();
     buildButtons();
 
