@@ -1,85 +1,104 @@
 #include "focus_events.hpp"
 
+#include <algorithm>
+#include <utility>
+
 #include <QAccessible>
 #include <QCoreApplication>
-#include <QObject>
-#include <QPointer>
-#include <QTimer>
 
 namespace quorvane::ui {
+
+FocusEventCoalescer::FocusEventCoalescer(std::function<void(QAccessibleEvent*)> tell,
+                                         int shortestMs, int longestMs)
+    : tell_(std::move(tell)), shortestMs_(shortestMs), longestMs_(longestMs) {
+    spell_.setInterval(shortestMs_);
+    connect(&spell_, &QTimer::timeout, this, [this] {
+        if (held_.isNull()) {
+            spell_.stop();
+            spell_.setInterval(shortestMs_);
+        } else {
+            tellHeld();
+            spell_.start(std::min(2 * spell_.interval(), longestMs_));
+        }
+    });
+}
+
 namespace {
 
-void handle(QAccessibleEvent* event);
-
-// Hands an event on to the platform's accessibility bridge, as if no handler were installed.
-void deliver(QAccessibleEvent* event) {
-    QAccessible::installUpdateHandler(nullptr);
-    QAccessible::updateAccessibility(event);
-    QAccessible::installUpdateHandler(&handle);
-}
-
-// The focus move not yet told, and the spell in which further moves are held.
-struct Pending {
-    QPointer<QObject> object;
-    int child = -1;
-    QTimer* spell = nullptr;
-};
-Pending* pending = nullptr;
-
-void tellHeld() {
-    if (pending->object.isNull()) {
-        return;
+// Changes a reader reads off the object when it looks at it, not news it speaks as it comes:
+// they need not wait for the focus to be told first.
+bool readWhenLookedAt(QAccessible::Event type) {
+    switch (type) {
+    case QAccessible::StateChanged:
+    case QAccessible::TextCaretMoved:
+    case QAccessible::TextInserted:
+    case QAccessible::TextRemoved:
+    case QAccessible::TextUpdated:
+    case QAccessible::TextSelectionChanged:
+    case QAccessible::ValueChanged:
+        return true;
+    default:
+        return false;
     }
-    QAccessibleEvent held(pending->object.data(), QAccessible::Focus);
-    held.setChild(pending->child);
-    pending->object.clear();
-    deliver(&held);
 }
 
-void handle(QAccessibleEvent* event) {
-    if (event->type() == QAccessible::StateChanged) {
-        // A button's states are read with its focus, whenever that is told.
-        deliver(event);
+} // namespace
+
+void FocusEventCoalescer::handle(QAccessibleEvent* event) {
+    if (readWhenLookedAt(event->type())) {
+        tell_(event);
         return;
     }
     if (event->type() != QAccessible::Focus || event->object() == nullptr) {
         tellHeld();
-        deliver(event);
+        tell_(event);
         return;
     }
-    if (pending->spell->isActive()) {
-        pending->object = event->object();
-        pending->child = event->child();
+    if (spell_.isActive()) {
+        held_ = event->object();
+        heldChild_ = event->child();
         return;
     }
-    deliver(event);
-    pending->spell->start();
+    tell_(event);
+    spell_.start();
+}
+
+void FocusEventCoalescer::tellHeld() {
+    if (held_.isNull()) {
+        return;
+    }
+    QAccessibleEvent held(held_.data(), QAccessible::Focus);
+    held.setChild(heldChild_);
+    held_.clear();
+    tell_(&held);
+}
+
+namespace {
+
+FocusEventCoalescer* installed = nullptr;
+
+void handleInstalled(QAccessibleEvent* event) { installed->handle(event); }
+
+// On to the platform's bridge, as if no handler were installed.
+void tellPlatform(QAccessibleEvent* event) {
+    QAccessible::installUpdateHandler(nullptr);
+    QAccessible::updateAccessibility(event);
+    QAccessible::installUpdateHandler(&handleInstalled);
 }
 
 } // namespace
 
 void coalesceFocusEvents() {
-    if (pending != nullptr) {
+    if (installed != nullptr) {
         return;
     }
-    pending = new Pending;
-    pending->spell = new QTimer(QCoreApplication::instance());
-    pending->spell->setInterval(kFocusSettleMs);
-    // A move held at the end of the spell is told, and opens a spell of its own; a quiet spell
-    // ends the holding.
-    QObject::connect(pending->spell, &QTimer::timeout, [] {
-        if (pending->object.isNull()) {
-            pending->spell->stop();
-        } else {
-            tellHeld();
-        }
-    });
-    QObject::connect(pending->spell, &QObject::destroyed, [] {
+    installed = new FocusEventCoalescer(&tellPlatform);
+    installed->setParent(QCoreApplication::instance());
+    QObject::connect(installed, &QObject::destroyed, [] {
         QAccessible::installUpdateHandler(nullptr);
-        delete pending;
-        pending = nullptr;
+        installed = nullptr;
     });
-    QAccessible::installUpdateHandler(&handle);
+    QAccessible::installUpdateHandler(&handleInstalled);
 }
 
 } // namespace quorvane::ui
