@@ -201,6 +201,7 @@ void mainFrm::press(Button button) {
     if (!notice_) {
         notice_ = std::make_unique<ResultNotice>(*txtRes_);
         connect(notice_.get(), &ResultNotice::said, this, &mainFrm::announced);
+        connect(qApp, &QApplication::focusChanged, notice_.get(), &ResultNotice::holdOff);
     }
     notice_->announce(txtRes_->text());
 }

@@ -73,6 +73,12 @@ void ResultNotice::announce(const QString& display) {
     settle_.start();
 }
 
+void ResultNotice::holdOff() {
+    if (settle_.isActive()) {
+        settle_.start();
+    }
+}
+
 void ResultNotice::sayPending() {
 #ifdef QUORVANE_ANNOUNCEMENT_EVENT
     QAccessibleAnnouncementEvent event(&source_, pending_);
