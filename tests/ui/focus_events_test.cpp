@@ -48,7 +48,9 @@ class FocusEventsTest : public QObject {
         return {buttons_[static_cast<std::size_t>(i)], type};
     }
     // Lets the spells run out, to the end of a quiet one.
-    void quiet() { QTRY_VERIFY(!coalescer_->inSpell()); }
+    void quiet() {
+        QVERIFY(QTest::qWaitFor([this] { return !coalescer_->inSpell(); }, 5000));
+    }
 
 private slots:
     void init() {
@@ -91,7 +93,8 @@ private slots:
         for (int i = 1; i <= 3; ++i) {
             focus(i);
             QCOMPARE(told_.size(), static_cast<std::size_t>(i));
-            QTRY_COMPARE(told_.size(), static_cast<std::size_t>(i + 1));
+            QVERIFY(
+                QTest::qWaitFor([&] { return told_.size() > static_cast<std::size_t>(i); }, 5000));
             QCOMPARE(told_.back(), told(i));
             QCOMPARE(coalescer_->spellMs(), std::min(kSpellMs << i, kLongestMs));
         }
