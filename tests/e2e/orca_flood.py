@@ -35,8 +35,39 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 CYCLE = ["space"] + ["Tab"] * 12 + ["space"] + ["shift+Tab"] * 12
 
 
+def rss_kib(pid):
+    try:
+        with open(f"/proc/{pid}/status") as f:
+            for line in f:
+                if line.startswith("VmRSS:"):
+                    return int(line.split()[1])
+    except FileNotFoundError:
+        pass
+    return None
+
+
+def session_processes_named(comm):
+    """Processes named `comm` that belong to this check's session bus (bus daemons and the
+    registry are started by activation and need not stay below the check)."""
+    address = os.environ.get("DBUS_SESSION_BUS_ADDRESS", "").encode()
+    found = []
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open(f"/proc/{entry}/comm") as f:
+                if f.read().strip() != comm:
+                    continue
+            with open(f"/proc/{entry}/environ", "rb") as f:
+                if b"DBUS_SESSION_BUS_ADDRESS=" + address in f.read().split(b"\0"):
+                    found.append(int(entry))
+        except OSError:
+            continue
+    return found
+
+
 def rss_mib(pid):
-    kib = orca_test.rss_kib(pid) if pid else None
+    kib = rss_kib(pid) if pid else None
     return None if kib is None else kib / 1024
 
 
@@ -69,7 +100,6 @@ def summarise_monitor(path, keys):
     """Counts the accessibility bus's messages by kind: signals by member and detail (the first
     string argument), method calls by destination and member."""
     signals, calls = collections.Counter(), collections.Counter()
-    names = {}
     pending = None
     with open(path, errors="replace") as f:
         for line in f:
@@ -89,7 +119,8 @@ def summarise_monitor(path, keys):
                 continue
             if pending is not None:
                 detail = re.match(r'\s+string "([^"]*)"', line)
-                signals[pending + (":" + detail.group(1) if detail and detail.group(1) else "")] += 1
+                detail = detail.group(1) if detail else ""
+                signals[pending + (":" + detail if detail else "")] += 1
                 pending = None
     print(f"accessibility bus, {keys} keys:")
     print("  signals (per key):")
@@ -98,7 +129,6 @@ def summarise_monitor(path, keys):
     print("  method calls (per key):")
     for (dest, member), count in calls.most_common(25):
         print(f"    {count:7d} ({count / keys:6.2f})  {member} -> {dest}")
-    del names
 
 
 def summarise_profile(path, since, until):
@@ -132,8 +162,7 @@ def queue_length(path):
 
 
 def run(args):
-    desktop = harness.accessibility_desktop()
-    del desktop
+    harness.accessibility_desktop()  # the accessibility bus, before the window starts
     extra = {"QUORVANE_ORCA_PROBE": args.profile} if args.profile else {}
     report = {}
     with harness.private_x_server() as display, \
@@ -163,7 +192,7 @@ def run(args):
                 check(args.start in orca_test.spoken(log)[-1], f"no focus on {args.start!r}")
 
             pids = {"Orca": reader.pid, "window": process.pid}
-            for pid in orca_test.session_processes_named("at-spi2-registr"):
+            for pid in session_processes_named("at-spi2-registr"):
                 pids["at-spi2-registryd"] = pid
 
             def measure(when):
