@@ -5,6 +5,7 @@
 
 #include <QAccessible>
 #include <QCoreApplication>
+#include <QtGlobal>
 
 namespace quorvane::ui {
 
@@ -89,6 +90,12 @@ void tellPlatform(QAccessibleEvent* event) {
 } // namespace
 
 void coalesceFocusEvents() {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    // Measured with Qt 6.8 and the Orca of its time (48): that Orca keeps up with a burst of
+    // moves told as they come, dropping the moves a later one makes stale, and held moves made
+    // it lag by tens of seconds instead of one or two. So they are told as they come.
+    return;
+#endif
     if (installed != nullptr) {
         return;
     }

@@ -52,7 +52,8 @@ private:
 };
 
 // From here on the application's accessibility events go through one FocusEventCoalescer to the
-// platform's accessibility bridge. Installing twice is harmless.
+// platform's accessibility bridge (before Qt 6.8; see the definition). Installing twice is
+// harmless.
 void coalesceFocusEvents();
 
 } // namespace quorvane::ui
