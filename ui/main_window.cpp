@@ -19,6 +19,7 @@
 #include <QString>
 #include <QTimer>
 
+#include "atspi_state_signal.hpp"
 #include "caption_font.hpp"
 #include "frame_hints.hpp"
 #include "program_icon.hpp"
@@ -161,8 +162,9 @@ void mainFrm::buildButtons() {
 // The dialog makes the focused button the default one, and cmdEqual again when no button has the
 // focus, without a word to the accessibility layer: screen readers would go on naming a stale
 // default button. Each move is told as a state change of the button that lost the state and of
-// the one that gained it. (Qt's AT-SPI bridge, up to 6.8 at least, passes no change of this state
-// on to the bus; the event serves the bridges that do.)
+// the one that gained it: as an event to Qt's accessibility layer, for the bridges that pass it
+// on, and as the signal on the AT-SPI bus itself, which Qt's bridge (up to 6.8 at least) does not
+// send for this state.
 void mainFrm::tellDefaultMoved() {
     QPushButton* now = nullptr;
     for (QPushButton* button : buttons_) {
@@ -180,6 +182,7 @@ void mainFrm::tellDefaultMoved() {
         if (button != nullptr) {
             QAccessibleStateChangeEvent event(button, changed);
             QAccessible::updateAccessibility(&event);
+            tellAtspiStateChanged(*button, "is-default", button == now);
         }
     }
     toldDefault_ = now;

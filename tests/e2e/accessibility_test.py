@@ -3,7 +3,8 @@ has a spoken name, the buttons can be pressed through their actions, the display
 each press from the keyboard is followed by the event a screen reader presents, once, while the
 focus stays on the button: a notification named after the new display text appearing (with Qt
 6.8 and later, an announcement of the text), in the words a listener needs ("2 point" for "2.",
-"empty" for an empty display).
+"empty" for an empty display). The default button moves with the focus, and a screen reader that
+keeps the states it was told of always knows which button it is.
 
 usage: /usr/bin/python3 accessibility_test.py PROGRAM
 """
@@ -114,6 +115,98 @@ def check_announcements(display, dialog, text, window):
         check(harness.fresh(button).name == name, f"{name!r} changed its spoken name")
 
 
+class DefaultButtonChanges:
+    """Keeps the default button as a screen reader that caches states knows it: the states read
+    once, then only the is-default state changes announced on the bus."""
+
+    def __init__(self):
+        import pyatspi
+        self.changes = []  # (spoken name, 1 when it became the default, 0 when it stopped)
+        pyatspi.Registry.registerEventListener(self.changed, "object:state-changed:is-default")
+
+    def changed(self, event):
+        self.changes.append((event.source.name, event.detail1))
+
+    def pump(self, seconds=0.3, at_least=0, timeout=20.0):
+        """The changes that came in until there were `at_least` and then none for `seconds`
+        (a loaded machine takes its time to catch up with the keys)."""
+        from gi.repository import GLib
+        context = GLib.MainContext.default()
+        quiet_since = harness.time.monotonic()
+        deadline = quiet_since + timeout
+        count = len(self.changes)
+        while (harness.time.monotonic() - quiet_since < seconds or count < at_least) \
+                and harness.time.monotonic() < deadline:
+            while context.iteration(False):
+                pass
+            if len(self.changes) != count:
+                count, quiet_since = len(self.changes), harness.time.monotonic()
+            harness.time.sleep(0.01)
+        changes, self.changes = self.changes, []
+        return changes
+
+
+def buttons_with(dialog, state):
+    import pyatspi
+    return sorted(b.name for b in dialog if b.getRole() == pyatspi.ROLE_PUSH_BUTTON
+                  and harness.fresh(b).getState().contains(state))
+
+
+def check_default_button(display, dialog, window):
+    """Tab by Tab, and after a whole round of Tab and of Shift+Tab: the button that has the focus
+    is the one default button, both as read afresh and as the changes announced tell it; each move
+    is told as the old default button losing the state and the new one gaining it."""
+    import pyatspi
+    changes = DefaultButtonChanges()
+    harness.xdotool(display, "windowfocus", "--sync", window)
+    layout = harness.window_layout
+    order = [layout.BY_NAME[name].spoken for name in layout.TAB_ORDER]
+    focused = wait_for(lambda: buttons_with(dialog, pyatspi.STATE_FOCUSED), "a focused button")
+    check(len(focused) == 1, f"the focus is on {focused}")
+    start = order.index(focused[0])
+    spoken = order[start:] + order[:start]  # in the focus order, from the focused button on
+    changes.pump()
+    cached = set(buttons_with(dialog, pyatspi.STATE_IS_DEFAULT))
+    check(cached == {spoken[0]}, f"at start the default buttons are {sorted(cached)}, "
+          f"not the focused {spoken[0]!r} alone")
+
+    def move(key, to):
+        harness.xdotool(display, "key", "--delay", "20", key)
+        wait_for(lambda: buttons_with(dialog, pyatspi.STATE_FOCUSED) == [to],
+                 f"{key} to move the focus to {to!r}")
+        return changes.pump()
+
+    def check_cache(told, what):
+        for name, on in told:
+            (cached.add if on else cached.discard)(name)
+        focused = buttons_with(dialog, pyatspi.STATE_FOCUSED)
+        read = buttons_with(dialog, pyatspi.STATE_IS_DEFAULT)
+        check(read == focused, f"{what}: the default buttons read are {read}, the focus is on "
+              f"{focused}")
+        check(sorted(cached) == focused, f"{what}: after the changes told ({told}) a screen "
+              f"reader takes {sorted(cached)} for the default buttons, the focus is on {focused}")
+
+    # One Tab: exactly the two changes, the old default first.
+    told = move("Tab", spoken[1])
+    check(told == [(spoken[0], 0), (spoken[1], 1)],
+          f"Tab from {spoken[0]!r} to {spoken[1]!r} told {told}")
+    check_cache(told, "after one Tab")
+    told = move("shift+Tab", spoken[0])
+    check(told == [(spoken[1], 0), (spoken[0], 1)],
+          f"Shift+Tab back to {spoken[0]!r} told {told}")
+    check_cache(told, "after Shift+Tab")
+
+    # A whole round each way, faster than anyone types, back to where it began.
+    for key in ("Tab", "shift+Tab"):
+        harness.xdotool(display, "key", "--delay", "20", *[key] * len(spoken))
+        told = changes.pump(0.5, at_least=2 * len(spoken))
+        check(len(told) == 2 * len(spoken), f"a round of {len(spoken)} {key} told {len(told)} "
+              f"changes of the default button, not {2 * len(spoken)}")
+        wait_for(lambda: buttons_with(dialog, pyatspi.STATE_FOCUSED) == [spoken[0]],
+                 f"a round of {key} to come back to {spoken[0]!r}")
+        check_cache(told, f"after a round of {key}")
+
+
 def run():
     import pyatspi
     program = sys.argv[1]
@@ -132,6 +225,7 @@ def run():
 
         press(harness.child_named(dialog, pyatspi.ROLE_PUSH_BUTTON, "Clear all"))
         check_announcements(display, dialog, text, window)
+        check_default_button(display, dialog, window)
 
 
 if __name__ == "__main__":

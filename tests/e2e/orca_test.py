@@ -1,7 +1,8 @@
 """What the Orca screen reader says when the calculator is worked from the keyboard, as a blind user
 would: Tab to each button, Space to press it. After each press it says the display's new text once,
 as a listener needs it ("2 point" for "2.", "empty" for an empty display), and after a burst of
-presses faster than speech it still speaks the next press.
+presses faster than speech it still speaks the next press. Asked for the window's default button
+after a whole round of Tab, it names the focused button, never one the focus has left.
 
 usage: /usr/bin/python3 orca_test.py PROGRAM [--qt-version X.Y.Z] [--speech-log FILE] [--soak N]
 
@@ -110,6 +111,37 @@ def heard(said, with_notice):
     elif "notification" in words:
         return None
     return words[:-1] if words.endswith(".") else words
+
+
+DEFAULT_BUTTON_IS = "Default button is "
+
+
+def orca_major_version():
+    result = subprocess.run([sys.executable, "-c",
+                             "from orca import orca_platform; print(orca_platform.version)"],
+                            capture_output=True, text=True, timeout=30)
+    digits = result.stdout.strip().split(".")[0]
+    return int(digits) if digits.isdigit() else 0
+
+
+def default_button_named(display, log, orca_version, tries=3):
+    """Asks Orca for the window's default button, and returns what Orca said and the buttons it
+    named as the default ("Default button is Equals"). Orca 43 tells it when asked for the title
+    twice in quick succession (Orca+Enter on the keypad), later ones have a command of its own
+    (Orca+E). A loaded machine can part the two keys of a pair by more than Orca's double-press
+    time (Orca then says the title alone), so a question that names no button is asked again."""
+    keys = ["KP_Insert+KP_Enter"] * 2 if orca_version <= 43 else ["KP_Insert+e"]
+    said, named = [], []
+    for _ in range(tries):
+        before = settle(log, quiet=0.5)
+        harness.x_tool(display, "xdotool", "key", "--delay", "60", *keys)
+        after = settle(log, quiet=1.5)
+        said += spoken(log)[before:after]
+        named = [s.strip()[len(DEFAULT_BUTTON_IS):].rstrip(".") for s in said
+                 if s.strip().startswith(DEFAULT_BUTTON_IS)]
+        if named:
+            break
+    return said, named
 
 
 def rss_kib(pid):
@@ -247,6 +279,17 @@ def run(args):
                 press(["Tab"] * 3, "Clear all", "empty")
                 press(["shift+Tab"] * 14, "Zero", "empty")
                 press(["Tab"] * 10, "Decimal point", "0 point")
+
+                # A whole round of Tab, back to "Decimal point": every button was the default on
+                # the way, and Orca names only the one it came back to.
+                harness.x_tool(display, "xdotool", "key", "--delay", "60",
+                               *["Tab"] * harness.window_layout.BUTTON_COUNT)
+                settle(log)
+                said, named = default_button_named(display, log, orca_major_version())
+                print(f"default button: {said}")
+                check(named and all(n == "Decimal point" for n in named),
+                      f"asked for the default button with the focus on 'Decimal point', Orca "
+                      f"said {said}")
                 if args.soak:
                     press(["Tab"] * 4, "Clear all", "empty")
                     soak(args.soak, display, log, reader, process, press)
