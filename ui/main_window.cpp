@@ -21,6 +21,7 @@
 
 #include "atspi_state_signal.hpp"
 #include "caption_font.hpp"
+#include "focus_events.hpp"
 #include "frame_hints.hpp"
 #include "program_icon.hpp"
 #include "result_notice.hpp"
@@ -75,6 +76,8 @@ mainFrm::mainFrm(QWidget* parent)
     setFixedSize(client.size());
     setGeometry(client);
 
+    // Before the first focus move: a burst of keys must not leave a screen reader behind.
+    coalesceFocusEvents();
     buildDisplay();
     buildButtons();
 
@@ -205,6 +208,7 @@ void mainFrm::press(Button button) {
     if (!notice_) {
         notice_ = std::make_unique<ResultNotice>(*txtRes_);
         connect(notice_.get(), &ResultNotice::said, this, &mainFrm::announced);
+        connect(qApp, &QApplication::focusChanged, notice_.get(), &ResultNotice::holdOff);
     }
     notice_->announce(txtRes_->text());
 }

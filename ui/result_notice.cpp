@@ -73,6 +73,17 @@ void ResultNotice::announce(const QString& display) {
     settle_.start();
 }
 
+void ResultNotice::holdOff() {
+#ifndef QUORVANE_ANNOUNCEMENT_EVENT
+    // The notification window is a window coming and going, which the reader answers with a
+    // look at every window of the program; an announcement is one small event, and holding it
+    // made Qt 6.8's reader (Orca 48) fall behind a burst instead of keeping up.
+    if (settle_.isActive()) {
+        settle_.start();
+    }
+#endif
+}
+
 void ResultNotice::sayPending() {
 #ifdef QUORVANE_ANNOUNCEMENT_EVENT
     QAccessibleAnnouncementEvent event(&source_, pending_);

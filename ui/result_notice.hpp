@@ -14,9 +14,10 @@ namespace quorvane::ui {
 // button: the display itself never has the focus, and screen readers stay silent about text that
 // changes away from it.
 //
-// Presses in quick succession are announced together: the text is said once the presses have
-// paused for kSettleMs, so a burst ends in one announcement of its last display and the reader
-// (and the accessibility bus) is never handed more than it can speak.
+// Presses in quick succession are announced together: the text is said once the presses (and,
+// with the notification window, the focus moves among them) have paused for kSettleMs, so a
+// burst ends in one announcement of its last display and the reader (and the accessibility bus)
+// is never handed more than it can speak.
 //
 // With Qt 6.8 and later the text is an announcement of the display, which screen readers say as
 // it is. Before, it is the name of a notification that appears: a never-drawn window of the
@@ -32,6 +33,10 @@ public:
 
     // Says the text, or the word for an empty display, once the presses pause.
     void announce(const QString& display);
+
+    // More keys (a focus move): with the notification window, a text not yet said waits until
+    // they pause too, so that a burst of keys, presses among them, ends in one announcement.
+    void holdOff();
 
     static constexpr int kSettleMs = 100;
 

@@ -1,10 +1,10 @@
 """What the Orca screen reader says when the calculator is worked from the keyboard, as a blind user
 would: Tab to each button, Space to press it. After each press it says the display's new text once,
-as a listener needs it ("2 point" for "2.", "empty" for an empty display), and after a burst of
-presses faster than speech it still speaks the next press. Asked for the window's default button
-after a whole round of Tab, it names the focused button, never one the focus has left.
+as a listener needs it ("2 point" for "2.", "empty" for an empty display). Asked for the window's
+default button after a whole round of Tab, it names the focused button, never one the focus has
+left.
 
-usage: /usr/bin/python3 orca_test.py PROGRAM [--qt-version X.Y.Z] [--speech-log FILE] [--soak N]
+usage: /usr/bin/python3 orca_test.py PROGRAM [--qt-version X.Y.Z] [--speech-log FILE]
 
 Orca runs privately, beside any other Orca of the same user (a desktop's own, another test run's):
 its own main module under a process name of its own, "quorvane-orca", so that Orca's check for
@@ -14,11 +14,12 @@ or ended but what the check started. A customisation there writes every utteranc
 as the speech log when given. No speech server is needed: Orca decides what to say either way.
 
 With Qt 6.8 or later the window announces through Qt's announcement event, which Orca says without
-the word "notification"; before, it says "notification" first. --soak N presses N keys 12 ms
-apart and reports the memory of Orca, the accessibility registry and the window before and after.
+the word "notification"; before, it says "notification" first. A burst of 10,000 keys is
+orca_flood.py's (not part of the test run).
 """
 
 import argparse
+import contextlib
 import os
 import shutil
 import subprocess
@@ -49,6 +50,30 @@ for _name in ("_speak", "_speak_single_string"):
     if hasattr(orca.speech, _name):
         setattr(orca.speech, _name, _recording(getattr(orca.speech, _name)))
         break
+
+
+# Asked for, a thread looks at Orca every 50 ms and writes a line: the time, the length of its
+# event queue and the innermost functions its main thread is in (a sampling profile).
+def _probe(path):
+    import sys, threading, time
+    from orca import event_manager
+    main = threading.main_thread().ident
+    manager = getattr(event_manager, "getManager", None) or getattr(event_manager, "get_manager")
+    with open(path, "a", buffering=1) as out:
+        while True:
+            time.sleep(0.05)
+            queue = getattr(manager(), "_eventQueue", getattr(manager(), "_event_queue", None))
+            frame, names = sys._current_frames().get(main), []
+            while frame is not None and len(names) < 12:
+                names.append(frame.f_code.co_name)
+                frame = frame.f_back
+            size = queue.qsize() if queue is not None else -1
+            out.write("%.3f %d %s\\n" % (time.monotonic(), size, "<".join(names)))
+
+
+if os.environ.get("QUORVANE_ORCA_PROBE"):
+    import threading
+    threading.Thread(target=_probe, args=(os.environ["QUORVANE_ORCA_PROBE"],), daemon=True).start()
 '''
 
 # Orca's own launcher, read as a module and run with two of its functions replaced: the process
@@ -144,78 +169,13 @@ def default_button_named(display, log, orca_version, tries=3):
     return said, named
 
 
-def rss_kib(pid):
-    try:
-        with open(f"/proc/{pid}/status") as f:
-            for line in f:
-                if line.startswith("VmRSS:"):
-                    return int(line.split()[1])
-    except FileNotFoundError:
-        pass
-    return None
-
-
-def session_processes_named(comm):
-    """Processes named `comm` that belong to this check's session bus (bus daemons and the
-    registry are started by activation and need not stay below the check)."""
-    address = os.environ.get("DBUS_SESSION_BUS_ADDRESS", "").encode()
-    found = []
-    for entry in os.listdir("/proc"):
-        if not entry.isdigit():
-            continue
-        try:
-            with open(f"/proc/{entry}/comm") as f:
-                if f.read().strip() != comm:
-                    continue
-            with open(f"/proc/{entry}/environ", "rb") as f:
-                if b"DBUS_SESSION_BUS_ADDRESS=" + address in f.read().split(b"\0"):
-                    found.append(int(entry))
-        except OSError:
-            continue
-    return found
-
-
-def soak(keys, display, log, reader, process, press):
-    """Faster than speech: Space, 12 Tabs, Space, 12 Shift+Tabs, over and over, keys 12 ms apart,
-    from C/AC and back to it; then one slow press, which Orca must speak. Prints the memory of
-    Orca, the accessibility registry and the window before and after."""
-    cycle = ["space"] + ["Tab"] * 12 + ["space"] + ["shift+Tab"] * 12
-    memory = {}
-
-    def measure(when):
-        pids = {"Orca": reader.pid, "window": process.pid}
-        for pid in session_processes_named("at-spi2-registr"):
-            pids["at-spi2-registryd"] = pid
-        for what, pid in pids.items():
-            memory.setdefault(what, {})[when] = rss_kib(pid)
-
-    measure("before")
-    started_at = time.monotonic()
-    sequence = (cycle * (keys // len(cycle) + 1))[:max(len(cycle), keys - keys % len(cycle))]
-    for start in range(0, len(sequence), 260):
-        harness.x_tool(display, "xdotool", "key", "--delay", "12", *sequence[start:start + 260])
-    print(f"burst: {len(sequence)} keys in {time.monotonic() - started_at:.1f} s")
-    measure("burst")
-    try:
-        settle(log, quiet=1.5, timeout=90)
-        press([], "Clear all", "empty")
-    finally:
-        measure("after")
-        for what, kib in memory.items():
-            print(f"{what}: VmRSS KiB before {kib.get('before')}, after the burst "
-                  f"{kib.get('burst')}, at the end {kib.get('after')}")
-    grew = (memory["Orca"]["after"] or 0) - (memory["Orca"]["before"] or 0)
-    check(grew < 20 * 1024, f"Orca grew by {grew} KiB over the burst")
-
-
-def run(args):
+@contextlib.contextmanager
+def private_orca(display, extra_env=None):
+    """Starts Orca privately on the display and yields (process, speech log) once it has said
+    "Screen reader on"; ends it on the way out. extra_env goes into its environment."""
     launcher = shutil.which("orca")
     check(launcher is not None, "orca is not installed")
-    qt = tuple(int(p) for p in args.qt_version.split(".")[:2]) if args.qt_version else (0, 0)
-    with_notice = qt < (6, 8)
-    desktop = harness.accessibility_desktop()
-    with tempfile.TemporaryDirectory(prefix="quorvane-orca-") as home, \
-            harness.private_x_server() as display:
+    with tempfile.TemporaryDirectory(prefix="quorvane-orca-") as home:
         prefs = os.path.join(home, "prefs")
         os.makedirs(prefs)
         with open(os.path.join(prefs, "orca-customizations.py"), "w") as f:
@@ -223,6 +183,7 @@ def run(args):
         log = os.path.join(home, "speech.log")
         env = dict(os.environ, DISPLAY=display, HOME=home, XDG_DATA_HOME=home,
                    XDG_CONFIG_HOME=home, QUORVANE_SPEECH_LOG=log)
+        env.update(extra_env or {})
         reader = subprocess.Popen(
             [sys.executable, "-c", LAUNCHER, PROCESS_NAME, launcher, "-u", prefs], env=env,
             stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -236,6 +197,17 @@ def run(args):
             wait_for(started, "Orca to start", timeout=90)
             with open(f"/proc/{reader.pid}/comm") as f:
                 check(f.read().strip() == PROCESS_NAME, "Orca does not run under a name of its own")
+            yield reader, log
+        finally:
+            harness.stop(reader)
+
+
+def run(args):
+    qt = tuple(int(p) for p in args.qt_version.split(".")[:2]) if args.qt_version else (0, 0)
+    with_notice = qt < (6, 8)
+    desktop = harness.accessibility_desktop()
+    with harness.private_x_server() as display, private_orca(display) as (reader, log):
+        try:
             with harness.calculator(program=args.program, display=display) as process:
                 window = harness.find_window(display, process)
                 harness.find_dialog(desktop, process)
@@ -290,12 +262,8 @@ def run(args):
                 check(named and all(n == "Decimal point" for n in named),
                       f"asked for the default button with the focus on 'Decimal point', Orca "
                       f"said {said}")
-                if args.soak:
-                    press(["Tab"] * 4, "Clear all", "empty")
-                    soak(args.soak, display, log, reader, process, press)
 
         finally:
-            harness.stop(reader)
             if args.speech_log:
                 shutil.copyfile(log, args.speech_log)
 
@@ -306,7 +274,6 @@ def arguments():
     parser.add_argument("speech_log_positional", nargs="?")
     parser.add_argument("--qt-version", default="")
     parser.add_argument("--speech-log")
-    parser.add_argument("--soak", type=int, default=0)
     args = parser.parse_args()
     args.speech_log = args.speech_log or args.speech_log_positional
     return args
@@ -314,4 +281,4 @@ def arguments():
 
 if __name__ == "__main__":
     options = arguments()
-    harness.main(lambda: run(options), seconds=CHECK_SECONDS + int(options.soak * 0.05) + (150 if options.soak else 0))
+    harness.main(lambda: run(options), seconds=CHECK_SECONDS)
