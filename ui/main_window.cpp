@@ -197,10 +197,14 @@ void mainFrm::showDisplay() {
 }
 
 // After each press the new text is also told to screen readers; the text at start-up, empty,
-// is not news. What tells them is made on the first press, off the way to the first paint.
+// is not news. What tells them is made on the first press while one listens, off the way to the
+// first paint, and never where no screen reader ever runs.
 void mainFrm::press(Button button) {
     calculator_.click(button);
     showDisplay();
+    if (!reader_.listening()) {
+        return;
+    }
     if (!notice_) {
         notice_ = std::make_unique<ResultNotice>(*txtRes_);
         connect(notice_.get(), &ResultNotice::said, this, &mainFrm::announced);

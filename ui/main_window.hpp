@@ -6,6 +6,7 @@
 #include <QDialog>
 
 #include "calculator.hpp"
+#include "screen_reader_watch.hpp"
 #include "window_scale.hpp"
 
 class QContextMenuEvent;
@@ -59,7 +60,8 @@ private:
     QLineEdit* txtRes_ = nullptr;
     std::array<QPushButton*, kButtonCount> buttons_{};
     QPushButton* toldDefault_ = nullptr; // the default button screen readers were last told of
-    std::unique_ptr<ResultNotice> notice_;
+    ScreenReaderWatch reader_;
+    std::unique_ptr<ResultNotice> notice_; // made on the first press a screen reader hears
 };
 
 } // namespace quorvane::ui

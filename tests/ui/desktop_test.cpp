@@ -98,6 +98,7 @@ private slots:
     void eachPressAnnouncesTheDisplayOnce();
     void aBurstIsAnnouncedOnce();
     void eachMoveOfTheDefaultButtonIsTold();
+    void onlyAListeningScreenReaderIsTold();
 #if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
     void theNoticeIsNoControl();
 #endif
@@ -121,6 +122,8 @@ private:
     }
     void open() {
         window_ = std::make_unique<quorvane::ui::mainFrm>();
+        // A screen reader listens: Qt's accessibility layer tells the window, as when one starts.
+        QAccessible::setActive(true);
         window_->show();
         window_->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(window_.get()));
@@ -457,6 +460,28 @@ void DesktopTest::eachMoveOfTheDefaultButtonIsTold() {
     }
     click({"cmdSeven"});
     QCOMPARE(moves.constLast(), QStringLiteral("cmdSeven"));
+}
+
+// Where no screen reader listens nothing is told and nothing is made to tell it; a reader that
+// starts after the window hears the next press, and one that ends hears no more.
+void DesktopTest::onlyAListeningScreenReaderIsTold() {
+    QAccessible::setActive(false);
+    SpokenRecorder recorder(*window_);
+    click({"cmdFour"});
+    QCOMPARE(recorder.settled(), std::vector<QString>{});
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+    QCOMPARE(notice(), nullptr);
+#endif
+    QAccessible::setActive(true);
+    click({"cmdTwo"});
+    QCOMPARE(recorder.settled(), std::vector<QString>{"42"});
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+    QVERIFY(notice() != nullptr);
+#endif
+    QAccessible::setActive(false);
+    click({"cmdOne"});
+    QCOMPARE(recorder.settled(), std::vector<QString>{});
+    QCOMPARE(display()->text(), QStringLiteral("421"));
 }
 
 #if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)

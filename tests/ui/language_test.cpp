@@ -10,6 +10,7 @@
 #include <string>
 #include <utility>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QFile>
@@ -100,6 +101,8 @@ void LanguageTest::init() {
         QVERIFY2(!catalog_.empty(), qPrintable("no texts in " + catalogPath));
     }
     window_ = std::make_unique<quorvane::ui::mainFrm>();
+    // A screen reader listens: Qt's accessibility layer tells the window, as when one starts.
+    QAccessible::setActive(true);
     window_->show();
     QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
 }
