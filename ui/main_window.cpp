@@ -9,6 +9,8 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QFont>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -37,10 +39,16 @@ QString toQString(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-// The display's font where the face exists; elsewhere fontconfig's sans-serif of the same size
-// and weight stands in. It grows with the window.
+// The display's font where the face is installed; elsewhere the desktop's own face, the one the
+// captions are drawn in, stands in at the same size and weight. Asking Qt for a face its font
+// list lacks would make it fetch fontconfig's whole list of stand-ins for that name before the
+// first paint, a few per cent of the start-up, only to draw fontconfig's first sans-serif, which
+// need not be the desktop's. The font grows with the window.
 QFont displayFont(const TwipsScale& scale) {
-    QFont font(toQString(kDisplayFontFamily));
+    const QString face = toQString(kDisplayFontFamily);
+    QFont font(QFontDatabase::families().contains(face, Qt::CaseInsensitive)
+                   ? face
+                   : QFontInfo(QApplication::font()).family());
     font.setStyleHint(QFont::SansSerif);
     font.setPointSizeF(kDisplayFontPoints * scale.factor());
     font.setWeight(QFont::Bold);

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include <QAccessible>
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QGuiApplication>
 #include <QIcon>
@@ -212,9 +213,13 @@ void MainWindowTest::display() {
     QCOMPARE(txtRes->maxLength(), 25);
     QVERIFY(txtRes->text().isEmpty());
 
-    // The face asked for, with a sans-serif stand-in wherever that face is missing.
+    // The face asked for where it is installed, the desktop's own face wherever it is missing.
     const QFont font = txtRes->font();
-    QCOMPARE(font.family(), QStringLiteral("MS Sans Serif"));
+    const QString face = QStringLiteral("MS Sans Serif");
+    const bool installed = QFontDatabase::families().contains(face, Qt::CaseInsensitive);
+    QCOMPARE(font.family(), installed ? face : QFontInfo(QGuiApplication::font()).family());
+    QCOMPARE(QFontInfo(font).family(),
+             QFontInfo(installed ? QFont(face) : QGuiApplication::font()).family());
     QCOMPARE(font.pointSizeF(), 8.25);
     QCOMPARE(font.weight(), QFont::Bold);
     QCOMPARE(font.styleHint(), QFont::SansSerif);
