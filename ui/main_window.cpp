@@ -238,6 +238,18 @@ bool opensMenu(const QKeyEvent& event) {
            (event.key() == Qt::Key_F10 && modifiers == Qt::ShiftModifier);
 }
 
+// While a popup is open, the focus widget stays what it was, so closing the popup moves no focus
+// that the accessibility layer would hear of: a screen reader keeps its focus on the popup's
+// item, gone now, and says nothing. Telling it the focused button again gives it back its place.
+// A window that lost its activation to another one meanwhile has no focus to tell.
+void tellFocusBack(const QWidget& window) {
+    QWidget* focused = window.focusWidget();
+    if (focused != nullptr && window.isActiveWindow()) {
+        QAccessibleEvent event(focused, QAccessible::Focus);
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
 } // namespace
 
 // Escape, the platform's copy key and the menu keys do what the window's rules say
@@ -302,6 +314,7 @@ void mainFrm::openDisplayMenu(const QPoint& where, bool fromKeyboard) {
         QTimer::singleShot(0, &menu, [&menu, copy] { menu.setActiveAction(copy); });
     }
     menu.exec(where);
+    tellFocusBack(*this);
 }
 
 } // namespace quorvane::ui

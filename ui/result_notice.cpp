@@ -4,6 +4,7 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QWidget>
 #include <QtGlobal>
 
@@ -91,6 +92,12 @@ void ResultNotice::sayPending() {
     QAccessible::updateAccessibility(&event);
 #else
     (void)source_;
+    // Showing the notice window closes an open popup: a press just before the Menu key would
+    // close the menu the key opened. The notice waits for the menu to close.
+    if (QApplication::activePopupWidget() != nullptr) {
+        settle_.start();
+        return;
+    }
     if (!window_) {
         window_ = std::make_unique<NoticeWindow>();
     }

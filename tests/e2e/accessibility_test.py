@@ -4,7 +4,9 @@ each press from the keyboard is followed by the event a screen reader presents, 
 focus stays on the button: a notification named after the new display text appearing (with Qt
 6.8 and later, an announcement of the text), in the words a listener needs ("2 point" for "2.",
 "empty" for an empty display). The default button moves with the focus, and a screen reader that
-keeps the states it was told of always knows which button it is.
+keeps the states it was told of always knows which button it is. The display's menu, opened from
+the keyboard, takes the screen reader's focus to its item, and closing it (Escape, or choosing
+"Copy") gives the focus back to the button, once; an announcement does not close it.
 
 usage: /usr/bin/python3 accessibility_test.py PROGRAM
 """
@@ -207,6 +209,97 @@ def check_default_button(display, dialog, window):
         check_cache(told, f"after a round of {key}")
 
 
+class FocusChanges:
+    """Collects where a screen reader is told the focus went: ("focus", role, name) for each
+    focus event, ("showing", role, name) for each menu that appears. Events of a menu that is gone
+    by the time they are read are left out."""
+
+    def __init__(self):
+        import pyatspi
+        self.seen = []
+        pyatspi.Registry.registerEventListener(self.focused, "focus:")
+        pyatspi.Registry.registerEventListener(self.showing, "object:state-changed:showing")
+
+    def note(self, what, event):
+        try:
+            self.seen.append((what, event.source.getRoleName(), event.source.name))
+        except Exception:
+            pass
+
+    def focused(self, event):
+        self.note("focus", event)
+
+    def showing(self, event):
+        import pyatspi
+        try:
+            if event.detail1 == 1 and event.source.getRole() == pyatspi.ROLE_POPUP_MENU:
+                self.note("showing", event)
+        except Exception:
+            pass
+
+    def after(self, keys, display, until=None, quiet=0.5, timeout=5.0):
+        """What was told after the keys: once `until` has come (or at most `timeout` s), and then
+        nothing more for `quiet` s."""
+        from gi.repository import GLib
+        context = GLib.MainContext.default()
+        while context.iteration(False):
+            pass
+        self.seen = []
+        harness.xdotool(display, "key", *keys)
+        start = harness.time.monotonic()
+        count, quiet_since = 0, start
+        while True:
+            while context.iteration(False):
+                pass
+            now = harness.time.monotonic()
+            if len(self.seen) != count:
+                count, quiet_since = len(self.seen), now
+            came = until is None or until in self.seen or now - start > timeout
+            if came and now - quiet_since >= quiet:
+                break
+            harness.time.sleep(0.01)
+        seen, self.seen = self.seen, []
+        return seen
+
+
+def check_menu_focus(display, dialog, text, window):
+    """The display's menu from the keyboard on the focused button, closed by Escape or by
+    choosing "Copy": the screen reader is told the button has the focus again, once, and the
+    button's state says so; Ctrl+C, which opens nothing, tells nothing."""
+    import pyatspi
+    changes = FocusChanges()
+    harness.xdotool(display, "windowfocus", "--sync", window)
+    focused = wait_for(lambda: buttons_with(dialog, pyatspi.STATE_FOCUSED), "a focused button")
+    # Where the checks before left it: Space there empties the display.
+    check(focused == ["Clear all"], f"the focus is on {focused}, not on 'Clear all'")
+    button = harness.child_named(dialog, pyatspi.ROLE_PUSH_BUTTON, focused[0])
+    back = ("focus", "push button", button.name)
+    menu = ("showing", "popup menu", harness.display_of(dialog).name)
+    copy_item = ("focus", "menu item", "Copy")
+    # (display shown, keys that open, what is told then, keys that close). Pressed just before
+    # the menu opens, the button's announcement comes while the menu is open, and leaves it open.
+    cases = [("", ["Menu"], [menu], ["Escape"]),
+             ("", ["space", "Menu"], [menu], ["Escape"]),
+             ("7", ["Menu"], [menu, copy_item], ["Escape"]),
+             ("7", ["shift+F10"], [menu, copy_item], ["Escape"]),
+             ("7", ["Menu"], [menu, copy_item], ["Return"])]
+    for value, opening, opened, closing in cases:
+        if harness.shown(text) != value:
+            press(harness.child_named(dialog, pyatspi.ROLE_PUSH_BUTTON,
+                                      "Seven" if value else "Clear all"))
+        told = changes.after(opening, display, until=opened[-1])
+        check(told == opened, f"{'+'.join(opening)} on {button.name!r} with {value!r} shown told "
+              f"{told}, not {opened}")
+        told = changes.after(closing, display, until=back)
+        check(told == [back], f"{closing[0]} closing the menu of {'+'.join(opening)} told {told}, "
+              f"not the focus back on {button.name!r} once")
+        check(buttons_with(dialog, pyatspi.STATE_FOCUSED) == [button.name],
+              f"after {closing[0]} the focused buttons are "
+              f"{buttons_with(dialog, pyatspi.STATE_FOCUSED)}")
+    told = changes.after(["ctrl+c"], display)
+    check(told == [], f"Ctrl+C on {button.name!r} told {told}")
+
+
 def run():
     import pyatspi
     program = sys.argv[1]
@@ -226,6 +319,7 @@ def run():
         press(harness.child_named(dialog, pyatspi.ROLE_PUSH_BUTTON, "Clear all"))
         check_announcements(display, dialog, text, window)
         check_default_button(display, dialog, window)
+        check_menu_focus(display, dialog, text, window)
 
 
 if __name__ == "__main__":

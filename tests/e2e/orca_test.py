@@ -238,15 +238,19 @@ def run(args):
                 press(["Tab"] * 8, "Equals", "5")
 
                 # The display's menu from the keyboard, on the focused button: Orca reads its one
-                # item; Escape closes it, and the focus is on "=" again.
+                # item; Escape closes it, and Orca names "=", which has the focus again.
                 for keys in (["Menu"], ["shift+F10"]):
                     before = settle(log, quiet=0.5)
                     harness.x_tool(display, "xdotool", "key", *keys)
                     wait_for(lambda: any("Copy" in s for s in spoken(log)[before:]),
                              f"Orca to read the menu opened by {keys[0]}", timeout=30)
-                    print(f"{keys[0]}: {spoken(log)[before:settle(log, quiet=0.7)]}")
+                    opened = settle(log, quiet=0.7)
+                    print(f"{keys[0]}: {spoken(log)[before:opened]}")
                     harness.x_tool(display, "xdotool", "key", "Escape")
-                    settle(log, quiet=0.7)
+                    wait_for(lambda: any("Equals" in s for s in spoken(log)[opened:]),
+                             f"Orca to name 'Equals' when Escape closes the menu of {keys[0]}",
+                             timeout=30)
+                    print(f"Escape: {spoken(log)[opened:settle(log, quiet=0.7)]}")
 
                 press(["Tab"] * 3, "Clear all", "empty")
                 press(["shift+Tab"] * 14, "Zero", "empty")

@@ -4,12 +4,12 @@
 //
 //   KIND  ID  NAME  VALUE  STATE  FOCUS
 //
-// "live" for a live-region change or "state" for a state change; the dialog-item id of the
-// control that raised it; its name, value and state bits as read from its object just after the
+// "live" for a live-region change, "state" for a state change or "focus" for a focus event; the
+// dialog-item id of the control that raised it; its name, value and state bits as read from its object just after the
 // event (AccessibleObjectFromEvent, as Narrator and NVDA do); and the dialog-item id of the
 // control with the keyboard focus then.
 //
-//   event-hook live|state COUNT SECONDS   ends after COUNT such events or SECONDS seconds
+//   event-hook live|state|focus COUNT SECONDS   ends after COUNT such events or SECONDS seconds
 //
 // Exit status 0 after COUNT events, 1 when the window is not there, 3 when time ran out.
 
@@ -97,13 +97,25 @@ void read(const Heard& heard) {
 } // namespace
 
 int wmain(int argc, wchar_t** argv) {
-    if (argc != 4 || (std::wcscmp(argv[1], L"live") != 0 && std::wcscmp(argv[1], L"state") != 0)) {
+    struct Kind {
+        const wchar_t* name;
+        DWORD event;
+        const char* printed;
+    };
+    constexpr Kind kinds[] = {{L"live", kLiveRegionChanged, "live"},
+                              {L"state", EVENT_OBJECT_STATECHANGE, "state"},
+                              {L"focus", EVENT_OBJECT_FOCUS, "focus"}};
+    const Kind* chosen = nullptr;
+    for (const Kind& k : kinds) {
+        if (argc == 4 && std::wcscmp(argv[1], k.name) == 0) {
+            chosen = &k;
+        }
+    }
+    if (chosen == nullptr) {
         return 2;
     }
-    if (std::wcscmp(argv[1], L"state") == 0) {
-        listened = EVENT_OBJECT_STATECHANGE;
-        kind = "state";
-    }
+    listened = chosen->event;
+    kind = chosen->printed;
     wanted = static_cast<int>(std::wcstol(argv[2], nullptr, 10));
     const UINT seconds = static_cast<UINT>(std::wcstol(argv[3], nullptr, 10));
     HWND dialog = FindWindowW(L"#32770", L"Quorvane - v4.0.0");

@@ -414,23 +414,39 @@ def check_copy(session):
     for caption, shown in (("2", "2"), ("+", "2"), ("3", "3"), ("=", "5")):
         session.click(BY_CAPTION[caption])
         session.shows(shown, f"2 + 3 = before copying: after {caption}")
-    session.key("ctrl+c")
-    wait_for(lambda: clipboard() == "text\t5", "Ctrl+C to copy 5")
-    for keys in (("shift+F10",), ("Menu",)):
+    # Screen readers follow the menu's items; when it closes they are told the focus is on the
+    # button again. Ctrl+C, which opens nothing, tells nothing: the first event would be its.
+    equal = BUTTON_IDS["cmdEqual"]
+    hook = EventHook(session, "focus", 3)
+
+    def focus_told_back(what):
+        fields = hook.next(f"when {what} closed")
+        check(fields[:2] == ["focus", str(equal)] and fields[5] == str(equal),
+              f"when {what} closed the hook heard {fields}, not the focus on cmdEqual")
+
+    try:
+        session.key("ctrl+c")
+        wait_for(lambda: clipboard() == "text\t5", "Ctrl+C to copy 5")
+        for keys in (("shift+F10",), ("Menu",)):
+            session.probe("set-clipboard", "other")
+            session.key(*keys)
+            menu_open(True)
+            session.key("c")  # Copy, by its access key
+            menu_open(False)
+            wait_for(lambda: clipboard() == "text\t5", f"Copy from the menu of {keys[0]}")
+            focus_told_back(f"the menu of {keys[0]}")
         session.probe("set-clipboard", "other")
-        session.key(*keys)
+        display = session.window["controls"][0]["rect"]
+        x0, y0 = (int(v) for v in session.window["client"][:2])
+        harness.x_tool(session.display, "xdotool", "mousemove",
+                       str(x0 + display[0] + display[2] // 2),
+                       str(y0 + display[1] + display[3] // 2), "click", "3")
         menu_open(True)
-        session.key("c")  # Copy, by its access key
+        session.key("Escape")
         menu_open(False)
-        wait_for(lambda: clipboard() == "text\t5", f"Copy from the menu of {keys[0]}")
-    session.probe("set-clipboard", "other")
-    display = session.window["controls"][0]["rect"]
-    x0, y0 = (int(v) for v in session.window["client"][:2])
-    harness.x_tool(session.display, "xdotool", "mousemove", str(x0 + display[0] + display[2] // 2),
-                   str(y0 + display[1] + display[3] // 2), "click", "3")
-    menu_open(True)
-    session.key("Escape")
-    menu_open(False)
+        focus_told_back("the menu of a right click, by Escape,")
+    finally:
+        hook.stop()
     check(clipboard() == "text\tother", f"a menu closed by Escape copied: {clipboard()!r}")
     check(session.focus() == BUTTON_IDS["cmdEqual"], f"copying moved the focus: {session.focus()}")
     check(session.text() == "5", f"copying changed the display to {session.text()!r}")

@@ -422,6 +422,12 @@ void mainFrm::openDisplayMenu(POINT at, UINT align) const {
     const BOOL chosen = TrackPopupMenuEx(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | align, at.x, at.y,
                                          dialog_, nullptr);
     DestroyMenu(menu);
+    // The menu never took the keyboard focus, so its closing moves none, and a screen reader
+    // that followed the menu's items is left there: it is told the focused button again.
+    HWND focused = GetFocus();
+    if (focused != nullptr && GetParent(focused) == dialog_) {
+        NotifyWinEvent(EVENT_OBJECT_FOCUS, focused, OBJID_CLIENT, CHILDID_SELF);
+    }
     if (chosen == static_cast<BOOL>(kCopy)) {
         copyDisplay();
     }
