@@ -226,7 +226,10 @@ def run(args):
                     harness.x_tool(display, "xdotool", "key", "space")
                     wait_for(lambda: heard(spoken(log)[before:], with_notice) == result,
                              f"Orca to say {result!r} after {name!r}", timeout=30)
-                    said = spoken(log)[before:settle(log, quiet=0.7)]
+                    # Settled first: an utterance that comes while Orca settles (a second
+                    # announcement) is in what it said.
+                    end = settle(log, quiet=0.7)
+                    said = spoken(log)[before:end]
                     print(f"{name}: {said}")
                     check(heard(said, with_notice) == result,
                           f"after {name!r} Orca said {said}, not the announcement {result!r} once")
@@ -250,7 +253,8 @@ def run(args):
                     wait_for(lambda: any("Equals" in s for s in spoken(log)[opened:]),
                              f"Orca to name 'Equals' when Escape closes the menu of {keys[0]}",
                              timeout=30)
-                    print(f"Escape: {spoken(log)[opened:settle(log, quiet=0.7)]}")
+                    closed = settle(log, quiet=0.7)
+                    print(f"Escape: {spoken(log)[opened:closed]}")
 
                 press(["Tab"] * 3, "Clear all", "empty")
                 press(["shift+Tab"] * 14, "Zero", "empty")
