@@ -273,7 +273,8 @@ def check_menu_focus(display, dialog, text, window):
     # Where the checks before left it: Space there empties the display.
     check(focused == ["Clear all"], f"the focus is on {focused}, not on 'Clear all'")
     button = harness.child_named(dialog, pyatspi.ROLE_PUSH_BUTTON, focused[0])
-    back = ("focus", "push button", button.name)
+    # The button's role as this AT-SPI names it: "push button" in older ones, "button" in newer.
+    back = ("focus", button.getRoleName(), button.name)
     menu = ("showing", "popup menu", harness.display_of(dialog).name)
     copy_item = ("focus", "menu item", "Copy")
     # (display shown, keys that open, what is told then, keys that close). Pressed just before
