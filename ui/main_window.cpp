@@ -23,6 +23,8 @@
 
 #include "atspi_state_signal.hpp"
 #include "caption_font.hpp"
+#include "caption_memory.hpp"
+#include "first_paint.hpp"
 #include "focus_events.hpp"
 #include "frame_hints.hpp"
 #include "program_icon.hpp"
@@ -39,16 +41,16 @@ QString toQString(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-// The display's font where the face is installed; elsewhere the desktop's own face, the one the
-// captions are drawn in, stands in at the same size and weight. Asking Qt for a face its font
-// list lacks would make it fetch fontconfig's whole list of stand-ins for that name before the
-// first paint, a few per cent of the start-up, only to draw fontconfig's first sans-serif, which
-// need not be the desktop's. The font grows with the window.
-QFont displayFont(const TwipsScale& scale) {
+// The display's font where the face is installed; elsewhere the face the captions are drawn in,
+// the desktop's own and already loaded by then, stands in at the same size and weight. Asking Qt
+// for a face its font list lacks would make it fetch fontconfig's whole list of stand-ins for
+// that name before the first paint, a few per cent of the start-up, only to draw fontconfig's
+// first sans-serif, which need not be the desktop's. The font grows with the window.
+QFont displayFont(const QFont& captions, const TwipsScale& scale) {
     const QString face = toQString(kDisplayFontFamily);
     QFont font(QFontDatabase::families().contains(face, Qt::CaseInsensitive)
                    ? face
-                   : QFontInfo(QApplication::font()).family());
+                   : QFontInfo(captions).family());
     font.setStyleHint(QFont::SansSerif);
     font.setPointSizeF(kDisplayFontPoints * scale.factor());
     font.setWeight(QFont::Bold);
@@ -86,8 +88,7 @@ mainFrm::mainFrm(QWidget* parent)
 
     // Before the first focus move: a burst of keys must not leave a screen reader behind.
     coalesceFocusEvents();
-    buildDisplay();
-    buildButtons();
+    buildControls(screen);
 
     // The frame's hints have to be on the native window before it is first mapped.
     create();
@@ -95,6 +96,72 @@ mainFrm::mainFrm(QWidget* parent)
 
     // calculator_ ran its start-up as the window was created, before it is first shown.
     showDisplay();
+}
+
+namespace {
+
+// Each caption with the size its button is given.
+std::array<CaptionBox, kButtonCount> captionBoxes(const TwipsScale& scale) {
+    std::array<CaptionBox, kButtonCount> boxes;
+    std::size_t at = 0;
+    for (const ButtonLayout& layout : buttonLayout()) {
+        boxes[at++] = {toQString(buttonInfo(layout.button).caption),
+                       scale.pixels(layout.rect).size()};
+    }
+    return boxes;
+}
+
+} // namespace
+
+// The captions' font is set once, on the window: the buttons take it from there, the display
+// keeps its own face. Where an earlier start under the same desktop font, screen and buttons
+// measured it, it is set before anything is built; otherwise it is measured once the buttons are
+// there. Known beforehand, it is also the application's font while the window is built: the
+// display's text box lays out its text once in the application's font before it takes its own,
+// and the desktop's size, which nothing here draws, would be one more face loaded before the
+// first paint. The application's font is the desktop's again once the window is built.
+void mainFrm::buildControls(const QScreen* screen) {
+    const QFont desktop = font();
+    const std::array<CaptionBox, kButtonCount> boxes = captionBoxes(scale_);
+    const CaptionMemory memory(
+        captionFitKey(desktop, screen != nullptr ? screen->logicalDotsPerInchY() : 0.0,
+                      screen != nullptr ? screen->devicePixelRatio() : 1.0, boxes));
+    const std::optional<CaptionFit> known = memory.recall();
+    if (known.has_value()) {
+        QFont caption = desktop;
+        if (known->points > 0.0) {
+            caption.setPointSizeF(known->points);
+        }
+        setFont(caption);
+        const QFont application = QApplication::font();
+        QApplication::setFont(caption);
+        buildDisplay();
+        buildButtons();
+        QApplication::setFont(application);
+    } else {
+        buildDisplay();
+        buildButtons();
+        setFont(captionFont(desktop, buttons_));
+    }
+    afterFirstPaint(*this,
+                    [this, memory, desktop, known] { confirmCaptionFont(memory, desktop, known); });
+}
+
+// A remembered font holds where the face is the same and every caption fits as drawn. Where
+// either fails (fonts installed or removed since, or the face itself updated), the captions are
+// measured as at a first start, and what they come to is remembered for the next one.
+void mainFrm::confirmCaptionFont(const CaptionMemory& memory, const QFont& desktop,
+                                 const std::optional<CaptionFit>& known) {
+    if (known.has_value() && known->face == faceOf(font()) && captionsFit(font(), buttons_)) {
+        return;
+    }
+    if (known.has_value()) {
+        setFont(captionFont(desktop, buttons_));
+        txtRes_->setFont(displayFont(font(), scale_));
+    }
+    const bool desktopSize =
+        font().pointSizeF() == desktop.pointSizeF() && font().pixelSize() == desktop.pixelSize();
+    memory.remember({desktopSize ? 0.0 : font().pointSizeF(), faceOf(font())});
 }
 
 // The buttons go before the window does, and the focus moves as they go: nothing is told then.
@@ -105,7 +172,7 @@ void mainFrm::buildDisplay() {
     txtRes_->setObjectName(toQString(kDisplayName));
     txtRes_->setAccessibleName(translated(kDisplayName, kDisplayAccessibleName));
     txtRes_->setGeometry(scale_.pixels(kDisplayRect));
-    txtRes_->setFont(displayFont(scale_));
+    txtRes_->setFont(displayFont(font(), scale_));
     txtRes_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     // The engine's display cuts every text to this length; the box shows all of it.
     txtRes_->setMaxLength(static_cast<int>(DisplayText::kMaxLength));
@@ -156,8 +223,6 @@ void mainFrm::buildButtons() {
             toldDefault_ = button;
         }
     }
-    // Set once, on the window: the buttons take it from there, the display keeps its own face.
-    setFont(captionFont(font(), buttons_));
 
     // The display comes first in the focus order; being disabled, it is always passed over.
     QWidget* previous = txtRes_;

@@ -2,10 +2,12 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 
 #include <QDialog>
 
 #include "calculator.hpp"
+#include "caption_memory.hpp"
 #include "screen_reader_watch.hpp"
 #include "window_scale.hpp"
 
@@ -15,6 +17,8 @@ class QKeyEvent;
 class QPoint;
 class QLineEdit;
 class QPushButton;
+class QScreen;
+class QFont;
 
 namespace quorvane::ui {
 
@@ -46,6 +50,9 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    void buildControls(const QScreen* screen);
+    void confirmCaptionFont(const CaptionMemory& memory, const QFont& desktop,
+                            const std::optional<CaptionFit>& known);
     void buildDisplay();
     void buildButtons();
     void showDisplay();
