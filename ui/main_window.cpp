@@ -119,7 +119,10 @@ std::array<CaptionBox, kButtonCount> captionBoxes(const TwipsScale& scale) {
 // there. Known beforehand, it is also the application's font while the window is built: the
 // display's text box lays out its text once in the application's font before it takes its own,
 // and the desktop's size, which nothing here draws, would be one more face loaded before the
-// first paint. The application's font is the desktop's again once the window is built.
+// first paint. The application's font is the desktop's again once the window is built; Qt then
+// takes it for one the program chose and keeps it when the desktop's font changes while the
+// program runs. The window's fonts are fixed at the start anyway: only the display's menu would
+// have followed such a change before its next start.
 void mainFrm::buildControls(const QScreen* screen) {
     const QFont desktop = font();
     const std::array<CaptionBox, kButtonCount> boxes = captionBoxes(scale_);
