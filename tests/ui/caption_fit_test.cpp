@@ -125,8 +125,9 @@ private slots:
         window_ = std::make_unique<quorvane::ui::mainFrm>();
         showAndConfirm();
         if (measuredAgain) {
-            QTRY_COMPARE(captionFont(), measured);
-            QTRY_COMPARE(remembered(), measuredFields.join(QLatin1Char('\t')));
+            QVERIFY(QTest::qWaitFor([&] { return captionFont() == measured; }, 5000));
+            const QString rewritten = measuredFields.join(QLatin1Char('\t'));
+            QVERIFY(QTest::qWaitFor([&] { return remembered() == rewritten; }, 5000));
         } else {
             QCOMPARE(QFontInfo(captionFont()).pointSizeF(), points.toDouble());
             QCOMPARE(remembered(), fields.join(QLatin1Char('\t')));
@@ -163,7 +164,7 @@ private slots:
         window_ = std::make_unique<quorvane::ui::mainFrm>();
         QCOMPARE(captionFont(), measured);
         showAndConfirm();
-        QTRY_COMPARE(remembered(), kept);
+        QVERIFY(QTest::qWaitFor([&] { return remembered() == kept; }, 5000));
     }
 
     // A cache that cannot be read or written (a directory where the file goes) only costs the
@@ -200,7 +201,7 @@ private:
         QApplication::setFont(desktop);
         window_ = std::make_unique<quorvane::ui::mainFrm>();
         showAndConfirm();
-        [&] { QTRY_VERIFY(!remembered().isEmpty()); }();
+        [&] { QVERIFY(QTest::qWaitFor([] { return !remembered().isEmpty(); }, 5000)); }();
         const QFont measured = captionFont();
         window_.reset();
         return measured;
