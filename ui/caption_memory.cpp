@@ -57,7 +57,7 @@ std::optional<CaptionFit> CaptionMemory::recall() const {
 }
 
 void CaptionMemory::remember(const CaptionFit& fit) const {
-    if (!oneField(fit.face) || !oneField(key_) || fit.face.isEmpty()) {
+    if (fit.face.isEmpty() || !oneField(fit.face) || !oneField(key_)) {
         return;
     }
     const QString file = path();

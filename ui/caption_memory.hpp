@@ -8,7 +8,8 @@ namespace quorvane::ui {
 
 // What the buttons' font came to at an earlier start, kept in the user's cache directory: a start
 // under the same desktop font, screen and buttons draws its captions at that size at once, with
-// no measuring before the first paint. The first paint then confirms it (caption_font.hpp).
+// no measuring before the first paint. The window confirms it once that paint is on the screen
+// (the same face, every caption fitting as drawn) and measures again where it does not hold.
 struct CaptionFit {
     // The size the captions were drawn at, in points; 0 where the desktop's own font fitted as it
     // is, whatever unit the desktop gives its size in.
@@ -19,7 +20,7 @@ struct CaptionFit {
 };
 
 // The file holding the fit: $XDG_CACHE_HOME/quorvane/caption-fit, where it is kept for the one key
-// it was measured under. It is only a shortcut: one that is missing, unreadable, garbled or for
+// it was measured under (captionFitKey, caption_font.hpp). It is only a shortcut: one that is missing, unreadable, garbled or for
 // another key is the same as none, and one that cannot be written is not kept.
 class CaptionMemory {
 public:
