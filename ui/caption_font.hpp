@@ -29,9 +29,8 @@ struct CaptionBox {
 
 // Everything captionFont's answer depends on besides the face, as one line of text: the desktop's
 // font as the desktop gives it, the screen's dots per inch and pixel ratio, the captions with their
-// buttons' sizes,
-// the rules of the fit and Qt's version. Two starts with the same key and the same face get the
-// same font.
+// buttons' sizes, the rules of the fit and Qt's version. Two starts with the same key and the same
+// face get the same font.
 QString captionFitKey(const QFont& desktop, double dotsPerInch, double pixelRatio,
                       std::span<const CaptionBox> boxes);
 
