@@ -16,7 +16,7 @@ endforeach()
 set(QUORVANE_ENGLISH_ENVIRONMENT "LANG=C.UTF-8;LC_ALL=C.UTF-8;LANGUAGE=")
 
 # The Qt window's catalogs, as resources :/i18n/quorvane_LANG.qm of target (a static library:
-# Q_INIT_RESOURCE(quorvane_translations) in ui/translations.cpp keeps the linker from dropping
+# Q_INIT_RESOURCE(quorvane_translations) in ui/qt/translations.cpp keeps the linker from dropping
 # them). Only their place is registered at start; one is read only for a language that has one.
 function(quorvane_qt_translations target)
   find_program(QUORVANE_LCONVERT lconvert HINTS /usr/lib/qt6/bin ${QT6_INSTALL_PREFIX}/bin

@@ -4,7 +4,7 @@
     make_pot.py --texts QUORVANE_POT_TEXTS --desktop DESKTOP.in --metainfo METAINFO.in OUT.pot
 
 The windows' texts come from the program quorvane-pot-texts (built from the layout table and
-ui/layout/window_texts.hpp); the desktop entry's and the AppStream record's from xgettext, with
+ui/model/window_texts.hpp); the desktop entry's and the AppStream record's from xgettext, with
 its own rules for each kind of file. The template carries no date and no source lines, so it
 changes only when a text does.
 """

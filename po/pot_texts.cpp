@@ -33,14 +33,15 @@ void entry(std::string_view note, std::string_view context, std::string_view eng
 
 int main() {
     using namespace quorvane;
-    entry("Spoken by screen readers for the display", ui::kDisplayName, ui::kDisplayAccessibleName);
-    for (const ui::ButtonLayout& layout : ui::buttonLayout()) {
+    entry("Spoken by screen readers for the display", ui::model::kDisplayName,
+          ui::model::kDisplayAccessibleName);
+    for (const ui::model::ButtonLayout& layout : ui::model::buttonLayout()) {
         const ButtonInfo& info = buttonInfo(layout.button);
         const std::string note =
             "Spoken by screen readers for the button \"" + std::string(info.caption) + "\"";
         entry(note, info.name, layout.accessibleName);
     }
-    for (const ui::WindowText& text : ui::kWindowTexts) {
+    for (const ui::model::WindowText& text : ui::model::kWindowTexts) {
         entry(text.note, text.context, text.english);
     }
     return std::fflush(stdout) == 0 ? 0 : 1;

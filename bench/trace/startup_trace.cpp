@@ -1,6 +1,6 @@
 // quorvane-startup-trace: where start-up goes, up to the first paint, as timestamps.
 //   quorvane-startup-trace [--floor33grid]
-// Starts the calculator's window as app/main.cpp does (or, with --floor33grid, the 33-button
+// Starts the calculator's window as app/qt_main.cpp does (or, with --floor33grid, the 33-button
 // grid floor of bench/floor) and prints one tab-separated line: for each step, the wall time
 // since the program was executed and the CPU time the process has used by then, in ms.
 // The program executes itself once more first, so that exec, the dynamic loader and static
@@ -109,7 +109,7 @@ int main(int argc, char* argv[]) {
     mark("main");
     const bool floor = argc > 1 && std::strcmp(argv[1], "--floor33grid") == 0;
     if (!floor && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "xcb"); // as app/main.cpp chooses on an X display
+        qputenv("QT_QPA_PLATFORM", "xcb"); // as app/qt_main.cpp chooses on an X display
     }
     int qtArgc = 1;
     QApplication application(qtArgc, argv);
@@ -125,7 +125,7 @@ int main(int argc, char* argv[]) {
         return QApplication::exec();
     }
     QGuiApplication::setDesktopFileName(QStringLiteral("org.quorvane.Quorvane"));
-    quorvane::ui::mainFrm window;
+    quorvane::ui::qt::mainFrm window;
     mark("built");
     window.installEventFilter(&firstPaint);
     window.show();

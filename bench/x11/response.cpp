@@ -16,20 +16,20 @@
 namespace quorvane::bench {
 namespace {
 
-using ui::twipsToPixels;
+using ui::model::twipsToPixels;
 
-Rect onScreen(const Rect& window, const ui::TwipsRect& r) {
+Rect onScreen(const Rect& window, const ui::model::TwipsRect& r) {
     return {window.x + twipsToPixels(r.left), window.y + twipsToPixels(r.top),
             twipsToPixels(r.width), twipsToPixels(r.height)};
 }
 
-const ui::ButtonLayout& layoutOf(Button button) {
-    for (const ui::ButtonLayout& b : ui::buttonLayout()) {
+const ui::model::ButtonLayout& layoutOf(Button button) {
+    for (const ui::model::ButtonLayout& b : ui::model::buttonLayout()) {
         if (b.button == button) {
             return b;
         }
     }
-    return ui::buttonLayout()[0];
+    return ui::model::buttonLayout()[0];
 }
 
 // One round: each press changes the display's text, so each one must repaint it.
@@ -49,7 +49,7 @@ constexpr std::array<Press, 5> kRound{{
 // nothing if the display's pixels did not change.
 std::optional<double> timePress(XSession& x, const Rect& window, Button button) {
     const Rect target = onScreen(window, layoutOf(button).rect);
-    const Rect display = onScreen(window, ui::kDisplayRect);
+    const Rect display = onScreen(window, ui::model::kDisplayRect);
     // The pointer arrives first, and the button's hover highlight is drawn before the clock runs.
     x.movePointer(target.x + target.width / 2, target.y + target.height / 2);
     x.drain(Ms(30), Ms(1000));
@@ -87,8 +87,8 @@ int runResponse(const ResponseOptions& options) {
         std::printf("response: the window went away\n");
         return 1;
     }
-    const int width = twipsToPixels(ui::kClientWidth);
-    const int height = twipsToPixels(ui::kClientHeight);
+    const int width = twipsToPixels(ui::model::kClientWidth);
+    const int height = twipsToPixels(ui::model::kClientHeight);
     if (window->width != width || window->height != height) {
         std::printf("response: the window is %dx%d, not %dx%d; clicks would miss\n", window->width,
                     window->height, width, height);

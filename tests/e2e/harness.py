@@ -213,7 +213,7 @@ def find_dialog(desktop, process):
             raise
         raise CheckFailed(f"the window in the accessibility tree has {counts[0]} controls, "
                           f"expected {window_layout.CONTROL_COUNT} (the buttons of "
-                          "ui/layout/window_layout.cpp and the display)") from None
+                          "ui/model/window_layout.cpp and the display)") from None
 
 
 def child_named(dialog, role, name):

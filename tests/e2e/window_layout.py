@@ -1,6 +1,6 @@
 """The window's layout as the window tests expect it, read from the program's own tables.
 
-ui/layout/window_layout.hpp and .cpp (the client area, the display, each button's spoken name,
+ui/model/window_layout.hpp and .cpp (the client area, the display, each button's spoken name,
 rectangle in twips and place in the Tab order) and engine/buttons.cpp (the buttons in the order
 of the enum, with their captions) are read when this module is imported, so that the checks of
 the Qt window (tests/e2e) and of the Windows window (tests/win32) take the window's size, the
@@ -32,8 +32,8 @@ def _one(pattern, text, what):
     return found[0]
 
 
-_HEADER = _read("ui/layout/window_layout.hpp")
-_LAYOUT = _read("ui/layout/window_layout.cpp")
+_HEADER = _read("ui/model/window_layout.hpp")
+_LAYOUT = _read("ui/model/window_layout.cpp")
 _BUTTONS = _read("engine/buttons.cpp")
 
 
@@ -63,16 +63,16 @@ Button = collections.namedtuple("Button", "name caption spoken rect focus")
 def _buttons():
     # engine/buttons.cpp: {cmdZero, "cmdZero", "0"}, in the order of the enum.
     captions = re.findall(r'\{(cmd\w+), "(cmd\w+)", "((?:[^"\\]|\\.)*)"\}', _BUTTONS)
-    # ui/layout/window_layout.cpp: {cmdShowHex, "Show hexadecimal", {120, 600, 1095, 375}, 33}
+    # ui/model/window_layout.cpp: {cmdShowHex, "Show hexadecimal", {120, 600, 1095, 375}, 33}
     rows = re.findall(r'\{(cmd\w+), "([^"]*)", \{(\d+), (\d+), (\d+), (\d+)\}, (\d+)\}', _LAYOUT)
     if not captions or not rows:
         raise LayoutUnreadable(f"read {len(captions)} buttons from engine/buttons.cpp and "
-                               f"{len(rows)} from ui/layout/window_layout.cpp")
+                               f"{len(rows)} from ui/model/window_layout.cpp")
     placed = {row[0]: row for row in rows}
     named = [enumerator for enumerator, _, _ in captions]
     if len(placed) != len(rows) or set(placed) != set(named):
         raise LayoutUnreadable(
-            "engine/buttons.cpp and ui/layout/window_layout.cpp disagree: only in the first "
+            "engine/buttons.cpp and ui/model/window_layout.cpp disagree: only in the first "
             f"{sorted(set(named) - set(placed))}, only in the second "
             f"{sorted(set(placed) - set(named))}, {len(rows) - len(placed)} rows twice")
     buttons = []

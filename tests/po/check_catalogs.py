@@ -4,7 +4,7 @@
     check_catalogs.py --po-dir po --make-pot "python3 po/make_pot.py --texts ..." --work DIR
 
 - po/quorvane.pot is what po/make_pot.py makes from the sources now: a text added, changed or
-  removed in the layout table, ui/layout/window_texts.hpp, the desktop entry or the AppStream
+  removed in the layout table, ui/model/window_texts.hpp, the desktop entry or the AppStream
   record without `cmake --build --preset dev --target update-pot` fails here;
 - every catalog of po/LINGUAS holds every text of the template translated, none fuzzy and none
   obsolete, and nothing the template does not have (msgmerge would make it obsolete);

@@ -332,8 +332,9 @@ int wmain(int argc, wchar_t** argv) {
         return printWindow(dialog);
     }
     if (command == L"text") {
-        std::printf("%s\n",
-                    narrow(windowText(GetDlgItem(dialog, quorvane::win32::kDisplayId))).c_str());
+        std::printf(
+            "%s\n",
+            narrow(windowText(GetDlgItem(dialog, quorvane::ui::win32::kDisplayId))).c_str());
         return 0;
     }
     if (command == L"focus") {

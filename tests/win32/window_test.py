@@ -313,7 +313,7 @@ def check_clicks(session):
 
 # Each press, the display after it and what screen readers are given to say, from a display that
 # is not empty: every press, those that leave the display as it was ("+") among them, is told.
-# The words are the shared ones of ui/layout/announcement.hpp, as the Qt window says them.
+# The words are the shared ones of ui/model/announcement.hpp, as the Qt window says them.
 LIVE_PRESSES = [("C/AC", "", "empty"), ("2", "2", "2"), ("+", "2", "2"), ("3", "3", "3"),
                 ("=", "5", "5"), ("Sqrt", "2.23606797749979", "2.23606797749979"),
                 ("C/AC", "", "empty"), ("1", "1", "1"), (".", "1.", "1 point")]

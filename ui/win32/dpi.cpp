@@ -1,6 +1,6 @@
 #include "dpi.hpp"
 
-namespace quorvane::win32 {
+namespace quorvane::ui::win32 {
 namespace {
 
 // The calls, null where this Windows lacks them.
@@ -68,4 +68,4 @@ void frameAround(RECT& client, DWORD style, DWORD exStyle, UINT dpi) noexcept {
     }
 }
 
-} // namespace quorvane::win32
+} // namespace quorvane::ui::win32

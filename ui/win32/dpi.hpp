@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-namespace quorvane::win32 {
+namespace quorvane::ui::win32 {
 
 // The dpi calls of Windows 10, looked up by name, with what older Windows has in their place,
 // so that the program file imports nothing newer than Windows 7. There each window is drawn at
@@ -20,4 +20,4 @@ bool nonClientMetrics(NONCLIENTMETRICSW& metrics, UINT dpi) noexcept;
 // The window rectangle around a client rectangle, its frame at this dpi.
 void frameAround(RECT& client, DWORD style, DWORD exStyle, UINT dpi) noexcept;
 
-} // namespace quorvane::win32
+} // namespace quorvane::ui::win32

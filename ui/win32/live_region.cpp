@@ -2,7 +2,7 @@
 
 #include <oleacc.h>
 
-namespace quorvane::win32 {
+namespace quorvane::ui::win32 {
 namespace {
 
 // Windows' ids for the annotation service and the live setting, declared here because MinGW's
@@ -50,4 +50,4 @@ void LiveRegion::changed() const {
     }
 }
 
-} // namespace quorvane::win32
+} // namespace quorvane::ui::win32

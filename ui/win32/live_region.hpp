@@ -4,7 +4,7 @@
 
 struct IAccPropServices;
 
-namespace quorvane::win32 {
+namespace quorvane::ui::win32 {
 
 // Makes a control a polite live region: screen readers (Narrator, NVDA) speak its name when it
 // says it has changed, without taking the focus from where the user is, and after what they are
@@ -32,4 +32,4 @@ private:
     IAccPropServices* services_ = nullptr;
 };
 
-} // namespace quorvane::win32
+} // namespace quorvane::ui::win32

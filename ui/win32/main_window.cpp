@@ -20,10 +20,10 @@
 #include "window_layout.hpp"
 #include "window_rules.hpp"
 
-namespace quorvane::win32 {
+namespace quorvane::ui::win32 {
 namespace {
 
-using ui::TwipsRect;
+using model::TwipsRect;
 
 constexpr DWORD kWindowStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU;
 constexpr DWORD kWindowExStyle = 0;
@@ -48,37 +48,38 @@ std::wstring widen(std::string_view text) {
 // looked up once: the UI language does not change while the window is open.
 std::wstring spokenDisplay(std::string_view text) {
     static const std::string empty =
-        translatedUtf8(ui::kEmptyDisplayText.context, ui::kEmptyDisplayText.english);
-    static const std::string point = translatedUtf8(ui::kPointText.context, ui::kPointText.english);
-    return widen(ui::announcementText(text, {empty, point}));
+        translatedUtf8(model::kEmptyDisplayText.context, model::kEmptyDisplayText.english);
+    static const std::string point =
+        translatedUtf8(model::kPointText.context, model::kPointText.english);
+    return widen(model::announcementText(text, {empty, point}));
 }
 
 // A key as Windows reports it, by the window's rules (window_rules.hpp); none for a key that
 // types a character or has no rule.
-std::optional<ui::Key> keyOf(WPARAM key) {
+std::optional<model::Key> keyOf(WPARAM key) {
     const bool control = GetKeyState(VK_CONTROL) < 0;
     const bool shift = GetKeyState(VK_SHIFT) < 0;
     if (control && (key == 'C' || key == VK_INSERT)) {
-        return ui::Key::Copy;
+        return model::Key::Copy;
     }
     if (key == VK_APPS || (shift && key == VK_F10)) {
-        return ui::Key::ContextMenu;
+        return model::Key::ContextMenu;
     }
     switch (key) {
     case VK_TAB:
-        return shift ? ui::Key::ShiftTab : ui::Key::Tab;
+        return shift ? model::Key::ShiftTab : model::Key::Tab;
     case VK_RETURN:
-        return ui::Key::Enter;
+        return model::Key::Enter;
     case VK_SPACE:
-        return ui::Key::Space;
+        return model::Key::Space;
     case VK_ESCAPE:
-        return ui::Key::Escape;
+        return model::Key::Escape;
     default:
         return std::nullopt;
     }
 }
 
-int toPixels(int twips, UINT dpi) { return ui::twipsToPixels(twips, static_cast<int>(dpi)); }
+int toPixels(int twips, UINT dpi) { return model::twipsToPixels(twips, static_cast<int>(dpi)); }
 
 // An in-memory dialog template with no items: the caption and the frame. The controls are
 // created in pixels from the layout table, so the template's dialog units play no part.
@@ -159,7 +160,7 @@ bool mainFrm::create(HINSTANCE instance) {
     if (owner_ == nullptr) {
         return false;
     }
-    const std::vector<WORD> words = dialogTemplate(widen(ui::kCaption));
+    const std::vector<WORD> words = dialogTemplate(widen(model::kCaption));
     dialog_ =
         CreateDialogIndirectParamW(instance, reinterpret_cast<LPCDLGTEMPLATEW>(words.data()),
                                    owner_, &mainFrm::dialogProc, reinterpret_cast<LPARAM>(this));
@@ -176,17 +177,18 @@ bool mainFrm::handleDialogMessage(MSG& message) const noexcept {
     const bool up = message.message == WM_KEYUP || message.message == WM_SYSKEYUP;
     const bool ours =
         message.hwnd != nullptr && (message.hwnd == dialog_ || GetParent(message.hwnd) == dialog_);
-    const std::optional<ui::Key> key = (down || up) && ours ? keyOf(message.wParam) : std::nullopt;
+    const std::optional<model::Key> key =
+        (down || up) && ours ? keyOf(message.wParam) : std::nullopt;
     if (key.has_value()) {
-        switch (ui::actionFor(*key)) {
+        switch (model::actionFor(*key)) {
         // The window's own keys, whichever button has the focus. Their key-up is taken too:
         // the menu key's and F10's would open a menu of Windows' own.
-        case ui::KeyAction::CopyDisplay:
+        case model::KeyAction::CopyDisplay:
             if (down) {
                 copyDisplay();
             }
             return true;
-        case ui::KeyAction::OpenDisplayMenu:
+        case model::KeyAction::OpenDisplayMenu:
             if (down) {
                 RECT shown{};
                 GetWindowRect(txtRes_, &shown);
@@ -196,8 +198,8 @@ bool mainFrm::handleDialogMessage(MSG& message) const noexcept {
         // Enter presses the focused button, however it got the focus; the dialog manager would
         // press the button it last moved the focus to, which is not the one last clicked. Space
         // is the button's own: it presses itself as the key is released.
-        case ui::KeyAction::PressFocused:
-            if (*key == ui::Key::Enter && message.message == WM_KEYDOWN) {
+        case model::KeyAction::PressFocused:
+            if (*key == model::Key::Enter && message.message == WM_KEYDOWN) {
                 HWND focus = GetFocus();
                 const int id = GetDlgCtrlID(focus);
                 if (GetParent(focus) == dialog_ && id != kDisplayId) {
@@ -209,9 +211,9 @@ bool mainFrm::handleDialogMessage(MSG& message) const noexcept {
             break;
         // The dialog manager moves the focus through the Tab order; Escape's IDCANCEL is
         // ignored in handle(), and the buttons take no typing.
-        case ui::KeyAction::FocusNext:
-        case ui::KeyAction::FocusPrevious:
-        case ui::KeyAction::Nothing:
+        case model::KeyAction::FocusNext:
+        case model::KeyAction::FocusPrevious:
+        case model::KeyAction::Nothing:
             break;
         }
     }
@@ -298,18 +300,18 @@ void mainFrm::buildControls() {
     SendMessageW(txtRes_, EM_SETLIMITTEXT, DisplayText::kMaxLength, 0);
     SetWindowSubclass(txtRes_, &mainFrm::displayProc, kDisplaySubclass,
                       reinterpret_cast<DWORD_PTR>(this));
-    giveSpokenName(txtRes_, translated(ui::kDisplayName, ui::kDisplayAccessibleName));
+    giveSpokenName(txtRes_, translated(model::kDisplayName, model::kDisplayAccessibleName));
     liveRegion_.attach(txtRes_);
 
     // The buttons in their focus order: a dialog's Tab order is the order of its child windows.
-    std::array<const ui::ButtonLayout*, kButtonCount> byButton{};
-    for (const ui::ButtonLayout& layout : ui::buttonLayout()) {
+    std::array<const model::ButtonLayout*, kButtonCount> byButton{};
+    for (const model::ButtonLayout& layout : model::buttonLayout()) {
         byButton[static_cast<std::size_t>(layout.button)] = &layout;
     }
-    for (Button inOrder : ui::focusOrder()) {
-        const ui::ButtonLayout* layout = byButton[static_cast<std::size_t>(inOrder)];
+    for (Button inOrder : model::focusOrder()) {
+        const model::ButtonLayout* layout = byButton[static_cast<std::size_t>(inOrder)];
         const ButtonInfo& info = buttonInfo(layout->button);
-        const bool isDefault = layout->button == ui::kDefaultButton;
+        const bool isDefault = layout->button == model::kDefaultButton;
         HWND button = CreateWindowExW(
             0, L"BUTTON", widen(info.caption).c_str(),
             WS_CHILD | WS_VISIBLE | WS_TABSTOP | (isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON), 0,
@@ -320,7 +322,7 @@ void mainFrm::buildControls() {
                           reinterpret_cast<DWORD_PTR>(this));
         buttons_[static_cast<std::size_t>(layout->button)] = button;
     }
-    SendMessageW(dialog_, DM_SETDEFID, static_cast<WPARAM>(buttonId(ui::kDefaultButton)), 0);
+    SendMessageW(dialog_, DM_SETDEFID, static_cast<WPARAM>(buttonId(model::kDefaultButton)), 0);
 
     const UINT dpi = windowDpi(dialog_);
     makeFonts(dpi);
@@ -330,14 +332,14 @@ void mainFrm::buildControls() {
 
 // The client area at its place on the screen, and every control in it, in pixels of this dpi.
 void mainFrm::placeControls(UINT dpi) {
-    RECT frame =
-        pixelRect({ui::kClientLeft, ui::kClientTop, ui::kClientWidth, ui::kClientHeight}, dpi);
+    RECT frame = pixelRect(
+        {model::kClientLeft, model::kClientTop, model::kClientWidth, model::kClientHeight}, dpi);
     frameAround(frame, kWindowStyle, kWindowExStyle, dpi);
     SetWindowPos(dialog_, nullptr, frame.left, frame.top, frame.right - frame.left,
                  frame.bottom - frame.top, SWP_NOZORDER | SWP_NOACTIVATE);
 
-    moveTo(txtRes_, pixelRect(ui::kDisplayRect, dpi));
-    for (const ui::ButtonLayout& layout : ui::buttonLayout()) {
+    moveTo(txtRes_, pixelRect(model::kDisplayRect, dpi));
+    for (const model::ButtonLayout& layout : model::buttonLayout()) {
         moveTo(buttons_[static_cast<std::size_t>(layout.button)], pixelRect(layout.rect, dpi));
     }
 }
@@ -349,9 +351,10 @@ void mainFrm::makeFonts(UINT dpi) {
             DeleteObject(font);
         }
     }
-    displayFont_ = dialogFont(ui::kDisplayFontFamily,
-                              static_cast<int>(ui::kDisplayFontPoints * 100 + 0.5), FW_BOLD, dpi);
-    buttonFont_ = dialogFont(ui::kDisplayFontFamily, 800, FW_NORMAL, dpi);
+    displayFont_ =
+        dialogFont(model::kDisplayFontFamily,
+                   static_cast<int>(model::kDisplayFontPoints * 100 + 0.5), FW_BOLD, dpi);
+    buttonFont_ = dialogFont(model::kDisplayFontFamily, 800, FW_NORMAL, dpi);
     SendMessageW(txtRes_, WM_SETFONT, reinterpret_cast<WPARAM>(displayFont_), TRUE);
     for (HWND button : buttons_) {
         SendMessageW(button, WM_SETFONT, reinterpret_cast<WPARAM>(buttonFont_), TRUE);
@@ -417,7 +420,7 @@ void mainFrm::openDisplayMenu(POINT at, UINT align) const {
     }
     const UINT state = calculator_.displayText().str().empty() ? MF_GRAYED : MF_ENABLED;
     const std::wstring item =
-        L"&" + translated(ui::kCopyText.context, ui::kCopyText.english) + L"\tCtrl+C";
+        L"&" + translated(model::kCopyText.context, model::kCopyText.english) + L"\tCtrl+C";
     AppendMenuW(menu, MF_STRING | state, kCopy, item.c_str());
     const BOOL chosen = TrackPopupMenuEx(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | align, at.x, at.y,
                                          dialog_, nullptr);
@@ -469,14 +472,14 @@ LRESULT CALLBACK mainFrm::buttonProc(HWND button, UINT message, WPARAM wParam, L
 }
 
 // The focused button is drawn and styled as the default one, and only it; with the focus on no
-// button the dialog's own default, cmdEqual, is (ui::defaultButton). The dialog's default id
+// button the dialog's own default, cmdEqual, is (model::defaultButton). The dialog's default id
 // stays cmdEqual throughout, as the dialog manager keeps it while the focus moves.
 void mainFrm::markDefault(HWND focused) {
     const auto at = std::find(buttons_.begin(), buttons_.end(), focused);
     const std::optional<Button> onButton =
         at != buttons_.end() ? std::optional(static_cast<Button>(at - buttons_.begin()))
                              : std::nullopt;
-    HWND marked = buttons_[static_cast<std::size_t>(ui::defaultButton(onButton))];
+    HWND marked = buttons_[static_cast<std::size_t>(model::defaultButton(onButton))];
     for (HWND button : buttons_) {
         const LONG_PTR kind = GetWindowLongPtrW(button, GWL_STYLE) & BS_TYPEMASK;
         const LONG_PTR wanted = button == marked ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
@@ -510,4 +513,4 @@ void mainFrm::paintDisplay() const {
     EndPaint(txtRes_, &paint);
 }
 
-} // namespace quorvane::win32
+} // namespace quorvane::ui::win32

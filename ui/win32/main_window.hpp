@@ -8,7 +8,7 @@
 #include "calculator.hpp"
 #include "live_region.hpp"
 
-namespace quorvane::win32 {
+namespace quorvane::ui::win32 {
 
 // The calculator's one window on Windows, from the same layout table as the Qt window: the
 // display txtRes and the buttons in a fixed dialog frame, owned by a hidden window so that it
@@ -65,4 +65,4 @@ private:
     Calculator calculator_;
 };
 
-} // namespace quorvane::win32
+} // namespace quorvane::ui::win32

@@ -5,7 +5,7 @@
 
 #include <utility>
 
-namespace quorvane::win32 {
+namespace quorvane::ui::win32 {
 namespace {
 
 constexpr UINT_PTR kSpokenNameSubclass = 2; // the display's paint subclass is 1
@@ -227,4 +227,4 @@ void giveSpokenName(HWND control, std::wstring name) {
     SetPropW(control, kSpokenNameProperty, owned);
 }
 
-} // namespace quorvane::win32
+} // namespace quorvane::ui::win32

@@ -4,7 +4,7 @@
 
 #include <windows.h>
 
-namespace quorvane::win32 {
+namespace quorvane::ui::win32 {
 
 // Gives a control the name screen readers speak for it, in place of its caption ("Square root"
 // rather than "Sqrt"). Everything else they read of it (role, state, value, place, default
@@ -16,4 +16,4 @@ void giveSpokenName(HWND control, std::wstring name);
 // Changes the name given by giveSpokenName; what a screen reader asks from then on gets it.
 void setSpokenName(HWND control, std::wstring name);
 
-} // namespace quorvane::win32
+} // namespace quorvane::ui::win32

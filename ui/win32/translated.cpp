@@ -4,7 +4,7 @@
 
 #include "window_text_ids.hpp"
 
-namespace quorvane::win32 {
+namespace quorvane::ui::win32 {
 namespace {
 
 std::wstring widened(std::string_view text) {
@@ -47,4 +47,4 @@ std::string translatedUtf8(std::string_view context, std::string_view english) {
     return text;
 }
 
-} // namespace quorvane::win32
+} // namespace quorvane::ui::win32

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <array>
+#include <memory>
+#include <optional>
+
+#include <QDialog>
+
+#include "calculator.hpp"
+#include "caption_memory.hpp"
+#include "screen_reader_watch.hpp"
+#include "window_scale.hpp"
+
+class QContextMenuEvent;
+class QEvent;
+class QKeyEvent;
+class QPoint;
+class QLineEdit;
+class QPushButton;
+class QScreen;
+class QFont;
+
+namespace quorvane::ui::qt {
+
+class ResultNotice;
+
+// The calculator's one window: the display txtRes and the buttons of the layout table. It holds
+// no calculator logic; each button's click runs the engine's operation for that button and then
+// shows the engine's display text.
+//
+// A dialog rather than a plain widget, for what a dialog gives a push button: Enter presses the
+// focused button, or the default button cmdEqual while no other button has the focus, and screen
+// readers are told it is a dialog.
+class mainFrm final : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit mainFrm(QWidget* parent = nullptr);
+    ~mainFrm() override;
+
+signals:
+    // After the presses, what screen readers were told of the display.
+    void announced(const QString& text);
+    // The default button moved with the focus, and screen readers were told.
+    void defaultMoved(QPushButton* now);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void buildControls(const QScreen* screen);
+    void confirmCaptionFont(const CaptionMemory& memory, const QFont& desktop,
+                            const std::optional<CaptionFit>& known);
+    void buildDisplay();
+    void buildButtons();
+    void showDisplay();
+    void press(Button button);
+    void followPalette();
+    void copyDisplay() const;
+    void openDisplayMenu(const QPoint& where, bool fromKeyboard);
+    void tellDefaultMoved();
+
+    Calculator calculator_;
+    TwipsScale scale_{1.0};
+    QLineEdit* txtRes_ = nullptr;
+    std::array<QPushButton*, kButtonCount> buttons_{};
+    QPushButton* toldDefault_ = nullptr; // the default button screen readers were last told of
+    ScreenReaderWatch reader_;
+    std::unique_ptr<ResultNotice> notice_; // made on the first press a screen reader hears
+};
+
+} // namespace quorvane::ui::qt
