@@ -11,7 +11,7 @@
 #include <QTest>
 #include <QWidget>
 
-#include "focus_events.hpp"
+#include "a11y/focus_events.hpp"
 
 using quorvane::ui::qt::FocusEventCoalescer;
 

@@ -21,11 +21,11 @@
 #include <QString>
 #include <QTimer>
 
-#include "atspi_state_signal.hpp"
+#include "a11y/atspi_state_signal.hpp"
+#include "a11y/focus_events.hpp"
 #include "caption_font.hpp"
 #include "caption_memory.hpp"
 #include "first_paint.hpp"
-#include "focus_events.hpp"
 #include "frame_hints.hpp"
 #include "program_icon.hpp"
 #include "result_notice.hpp"
