@@ -94,6 +94,8 @@ private slots:
     void contextMenuOnTheDisplayCopies();
     void menuKeysOpenTheDisplaysMenu_data();
     void menuKeysOpenTheDisplaysMenu();
+    void otherKeysOpenNoMenu_data();
+    void otherKeysOpenNoMenu();
     void copyingAnEmptyDisplayKeepsTheClipboard();
     void eachPressAnnouncesTheDisplayOnce();
     void aBurstIsAnnouncedOnce();
@@ -512,6 +514,36 @@ void DesktopTest::theNoticeIsNoControl() {
     QCOMPARE(QApplication::exec(), 0);
 }
 #endif
+
+// F10 alone, and the menu keys with another modifier, are not the menu keys: nothing opens.
+void DesktopTest::otherKeysOpenNoMenu_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("F10") << int(Qt::Key_F10) << int(Qt::NoModifier);
+    QTest::newRow("Ctrl+F10") << int(Qt::Key_F10) << int(Qt::ControlModifier);
+    QTest::newRow("Ctrl+Shift+F10")
+        << int(Qt::Key_F10) << int(Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::newRow("Shift+F9") << int(Qt::Key_F9) << int(Qt::ShiftModifier);
+    QTest::newRow("Alt+Menu") << int(Qt::Key_Menu) << int(Qt::AltModifier);
+}
+
+void DesktopTest::otherKeysOpenNoMenu() {
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    click({"cmdFour"});
+    QWidget* focused = QApplication::focusWidget();
+    bool opened = false;
+    QTimer::singleShot(0, this, [&opened] {
+        if (QWidget* popup = QApplication::activePopupWidget()) {
+            opened = true;
+            popup->close();
+        }
+    });
+    QTest::keyClick(focused, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCoreApplication::processEvents();
+    QVERIFY(!opened);
+    QCOMPARE(display()->text(), QStringLiteral("4"));
+}
 
 QTEST_MAIN(DesktopTest)
 #include "desktop_test.moc"

@@ -12,6 +12,7 @@
 #include <QWidget>
 
 #include "a11y/focus_events.hpp"
+#include "main_window.hpp"
 
 using quorvane::ui::qt::FocusEventCoalescer;
 
@@ -136,6 +137,19 @@ private slots:
         buttons_.pop_back();
         quiet();
         QCOMPARE(told_, std::vector<Told>{told(0)});
+    }
+
+    // The window puts the coalescer between its focus moves and the platform's bridge before its
+    // first focus move, where Qt's own bridge needs it (before 6.8), and nothing there after.
+    void theWindowPutsItBeforeTheBridge() {
+        const quorvane::ui::qt::mainFrm window;
+        QAccessible::UpdateHandler installed = QAccessible::installUpdateHandler(nullptr);
+        QAccessible::installUpdateHandler(installed);
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+        QVERIFY(installed != nullptr);
+#else
+        QVERIFY(installed == nullptr);
+#endif
     }
 };
 
