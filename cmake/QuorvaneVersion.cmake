@@ -1,12 +1,12 @@
 # The package version in every form a file of ours needs, all from project(VERSION): nothing
 # else in the sources writes it.
 #
-#   PROJECT_VERSION           2.0.0.0  Debian package, AppStream release, manual pages, --version
-#   QUORVANE_VERSION_COMMAS   2,0,0,0  the numbers of a Windows version record
-#   QUORVANE_WINDOWS_VERSION  2.00     the version record's text, the Windows packages' names
+#   PROJECT_VERSION           A.B.C.D  Debian package, AppStream release, manual pages, --version
+#   QUORVANE_VERSION_COMMAS   A,B,C,D  the numbers of a Windows version record
+#   QUORVANE_WINDOWS_VERSION  A.BB     the version record's text, the Windows packages' names
 #
-# Windows writes a version as major.minor with the minor in two digits ("2.00"). The window's
-# caption, "Quorvane - v4.0.0", is a fixed text of the product and is not this version.
+# Windows writes a version as major.minor with the minor in two digits (A.0B below 10). The
+# window's caption, "Quorvane - v4.0.0", is a fixed text of the product and is not this version.
 string(REPLACE "." "," QUORVANE_VERSION_COMMAS "${PROJECT_VERSION}")
 if(PROJECT_VERSION_MINOR LESS 10)
   set(QUORVANE_WINDOWS_VERSION ${PROJECT_VERSION_MAJOR}.0${PROJECT_VERSION_MINOR})

@@ -604,7 +604,7 @@ def main():
     for option in ("--wine", "--probe", "--hook", "--program", "--work", "--wineserver",
                    "--prefix"):
         parser.add_argument(option, required=True)
-    # The build's version, as the version record holds it: 2.0.0.0, and its text, 2.00.
+    # The build's version, as the version record holds it (A.B.C.D), and its text (A.BB).
     parser.add_argument("--version")
     parser.add_argument("--version-text")
     parser.add_argument("what", choices=("window", "file"))
