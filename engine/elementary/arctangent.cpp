@@ -24,7 +24,7 @@ constexpr int termsBelow(int wBits) noexcept {
 // atan(u) for 0 <= u <= 1 as a fixed-point number (absolute error a few units).
 template <int N>
 Fixed<N> arcTangentUpToOne(const Fixed<N>& u, double estimate) noexcept {
-    const int k = static_cast<int>(estimate * 64.0 + 0.5);
+    const int k = static_cast<int>(std::lround(estimate * 64.0));
     const Fixed<N> c = Fixed<N>::integer(k).shiftedRight(6);
     const Fixed<N> t = (u - c) * reciprocal(Fixed<N>::integer(1) + u * c);
     const Fixed<N> series = t * oddSeries(t * t, true, termsBelow<N>(14));

@@ -150,7 +150,7 @@ std::optional<double> circular(double x, Circular function, bool decide) noexcep
         constexpr int kTerms = std::max(termsOfFactorialSeries(1.0 / 4000, 2, 1, kBits),
                                         termsOfFactorialSeries(1.0 / 4000, 2, 0, kBits));
         const Fixed<N> rAbsolute = r.mantissa.shiftedRight(r.shift);
-        const int k = static_cast<int>(rAbsolute.approximate() * 32.0 + 0.5);
+        const int k = static_cast<int>(std::lround(rAbsolute.approximate() * 32.0));
         const Fixed<N> h = rAbsolute - Fixed<N>::integer(k).shiftedRight(5);
         const Fixed<N> hh = h * h;
         const Fixed<N> sineH = h * alternatingFactorialSeries(hh, 1, kTerms);

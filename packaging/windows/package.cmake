@@ -2,14 +2,8 @@
 # makensis), both quorvane-<version>-win64, holding quorvane.exe, quorvane-keys.exe, the README
 # and the licence. The installer is written by NSIS.template.in, beside this file.
 #
-# The version Windows shows is the one of the program file's version record, "2.00"
-# (2.0.0.0); the window's caption says v4.0.0 on purpose.
-set(QUORVANE_WINDOWS_VERSION ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR})
-if(PROJECT_VERSION_MINOR LESS 10)
-  set(QUORVANE_WINDOWS_VERSION ${PROJECT_VERSION_MAJOR}.0${PROJECT_VERSION_MINOR})
-endif()
-# The package tests (tests/packaging/windows) look for it too.
-set(QUORVANE_WINDOWS_VERSION ${QUORVANE_WINDOWS_VERSION} PARENT_SCOPE)
+# The version Windows shows is the program file's version record's, QUORVANE_WINDOWS_VERSION
+# (cmake/QuorvaneVersion.cmake); the window's caption says v4.0.0 on purpose.
 
 # Text files for Notepad and every other Windows editor: .txt, with CR LF line ends.
 function(quorvane_windows_text source name)

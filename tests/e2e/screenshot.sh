@@ -7,4 +7,6 @@
 set -euo pipefail
 out=${1:-quorvane-window.png}
 program=$(realpath "${2:-build/dev/app/quorvane}")
+# The window's layout, from the same build's table (window_layout.py says why).
+export QUORVANE_LAYOUT_DUMP=${QUORVANE_LAYOUT_DUMP:-$(dirname "$program")/../ui/model/quorvane-layout-dump}
 exec env PYTHONDONTWRITEBYTECODE=1 /usr/bin/python3 "$(dirname "$0")/screenshot.py" "$out" "$program"

@@ -1,86 +1,74 @@
-"""The window's layout as the window tests expect it, read from the program's own tables.
+"""The window's layout as the window tests expect it, read from the program's own table.
 
-ui/model/window_layout.hpp and .cpp (the client area, the display, each button's spoken name,
-rectangle in twips and place in the Tab order) and engine/buttons.cpp (the buttons in the order
-of the enum, with their captions) are read when this module is imported, so that the checks of
-the Qt window (tests/e2e) and of the Windows window (tests/win32) take the window's size, the
-control count and every control's place from the one table both windows are built from. A table
-this module cannot read, or two tables that disagree on the buttons, fail at import, naming what
-is wrong.
+The table (ui/model/window_layout.*: the client area, the display, and each button's control
+name, caption, spoken name, rectangle in twips and place in the Tab order) is read through
+quorvane-layout-dump, which prints it as JSON, so that the checks of the Qt window (tests/e2e)
+and of the Windows window (tests/win32) take the window's size, the control count and every
+control's place from the one table both windows are built from, and no parser of C++ stands
+in between.
+
+Under ctest the test layout.dump writes that JSON once and QUORVANE_LAYOUT_JSON names the file.
+Run by hand, set QUORVANE_LAYOUT_DUMP to the program instead (build/dev/ui/model/
+quorvane-layout-dump). A layout this module cannot read fails at import, naming what is wrong.
 """
 
 import collections
+import json
 import os
-import re
-
-SOURCE = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+import subprocess
 
 
 class LayoutUnreadable(RuntimeError):
     pass
 
 
-def _read(relative):
-    with open(os.path.join(SOURCE, relative), encoding="utf-8") as f:
-        return f.read()
+def _load():
+    path = os.environ.get("QUORVANE_LAYOUT_JSON")
+    program = os.environ.get("QUORVANE_LAYOUT_DUMP")
+    try:
+        if path:
+            with open(path, encoding="utf-8") as f:
+                return json.load(f)
+        if program:
+            out = subprocess.run([program], capture_output=True, check=True, timeout=60)
+            return json.loads(out.stdout.decode("utf-8"))
+    except (OSError, ValueError, subprocess.SubprocessError) as error:
+        raise LayoutUnreadable(f"the layout from {path or program}: {error}") from None
+    raise LayoutUnreadable("neither QUORVANE_LAYOUT_JSON (the file the test layout.dump writes) "
+                           "nor QUORVANE_LAYOUT_DUMP (build/dev/ui/model/quorvane-layout-dump) "
+                           "is set")
 
 
-def _one(pattern, text, what):
-    found = re.findall(pattern, text)
-    if len(found) != 1:
-        raise LayoutUnreadable(f"{what}: expected one match of {pattern!r}, found {len(found)}")
-    return found[0]
+def _field(table, key, what):
+    if key not in table:
+        raise LayoutUnreadable(f"the layout has no {what} ({key!r})")
+    return table[key]
 
 
-_HEADER = _read("ui/model/window_layout.hpp")
-_LAYOUT = _read("ui/model/window_layout.cpp")
-_BUTTONS = _read("engine/buttons.cpp")
+_TABLE = _load()
 
-
-def _int_constant(name):
-    return int(_one(rf"inline constexpr int {name} = (\d+);", _HEADER, name))
-
-
-def _text_constant(name):
-    return _one(rf'inline constexpr std::string_view {name} = "([^"]*)";', _HEADER, name)
-
-
-TWIPS_PER_PIXEL = _int_constant("kTwipsPerPixel")
-CAPTION = _text_constant("kCaption")
-WINDOW_NAME = _text_constant("kWindowName")
-DISPLAY_NAME = _text_constant("kDisplayName")
-DISPLAY_SPOKEN_NAME = _text_constant("kDisplayAccessibleName")
+TWIPS_PER_PIXEL = _field(_TABLE, "twips_per_pixel", "twips per pixel")
+CAPTION = _field(_TABLE, "caption", "window caption")
+WINDOW_NAME = _field(_TABLE, "window_name", "window name")
+_DISPLAY = _field(_TABLE, "display", "display")
+DISPLAY_NAME = _field(_DISPLAY, "name", "display name")
+DISPLAY_SPOKEN_NAME = _field(_DISPLAY, "spoken", "display's spoken name")
 # The client area when the window opens, (left, top, width, height) in twips.
-CLIENT_TWIPS = tuple(_int_constant(n) for n in
-                     ("kClientLeft", "kClientTop", "kClientWidth", "kClientHeight"))
-DISPLAY_TWIPS = tuple(int(v) for v in _one(
-    r"inline constexpr TwipsRect kDisplayRect\{(\d+), (\d+), (\d+), (\d+)\};", _HEADER,
-    "kDisplayRect"))
+CLIENT_TWIPS = tuple(_field(_TABLE, "client", "client area"))
+DISPLAY_TWIPS = tuple(_field(_DISPLAY, "rect", "display's rectangle"))
 
 Button = collections.namedtuple("Button", "name caption spoken rect focus")
 
 
 def _buttons():
-    # engine/buttons.cpp: {cmdZero, "cmdZero", "0"}, in the order of the enum.
-    captions = re.findall(r'\{(cmd\w+), "(cmd\w+)", "((?:[^"\\]|\\.)*)"\}', _BUTTONS)
-    # ui/model/window_layout.cpp: {cmdShowHex, "Show hexadecimal", {120, 600, 1095, 375}, 33}
-    rows = re.findall(r'\{(cmd\w+), "([^"]*)", \{(\d+), (\d+), (\d+), (\d+)\}, (\d+)\}', _LAYOUT)
-    if not captions or not rows:
-        raise LayoutUnreadable(f"read {len(captions)} buttons from engine/buttons.cpp and "
-                               f"{len(rows)} from ui/model/window_layout.cpp")
-    placed = {row[0]: row for row in rows}
-    named = [enumerator for enumerator, _, _ in captions]
-    if len(placed) != len(rows) or set(placed) != set(named):
-        raise LayoutUnreadable(
-            "engine/buttons.cpp and ui/model/window_layout.cpp disagree: only in the first "
-            f"{sorted(set(named) - set(placed))}, only in the second "
-            f"{sorted(set(placed) - set(named))}, {len(rows) - len(placed)} rows twice")
-    buttons = []
-    for enumerator, name, caption in captions:
-        _, spoken, left, top, width, height, focus = placed[enumerator]
-        buttons.append(Button(name, caption.replace('\\"', '"'), spoken,
-                              (int(left), int(top), int(width), int(height)), int(focus)))
-    return buttons
+    # In the order of the enum; a button the table does not place has no rect.
+    rows = _field(_TABLE, "buttons", "buttons")
+    unplaced = [row.get("name") for row in rows if "rect" not in row]
+    if not rows or unplaced:
+        raise LayoutUnreadable(f"{len(rows)} buttons, of which the layout table does not place "
+                               f"{unplaced}")
+    return [Button(row["name"], row["caption"], row["spoken"], tuple(row["rect"]), row["focus"])
+            for row in rows]
 
 
 BUTTONS = _buttons()  # in the order of the enum

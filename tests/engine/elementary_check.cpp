@@ -157,6 +157,7 @@ double exponentFor(std::mt19937_64& g, double x) {
 // Runs `body(thread index, thread count, mpfr)` on `threads` threads.
 void parallel(int threads, const std::function<void(int, int, Mpfr&)>& body) {
     std::vector<std::thread> pool;
+    pool.reserve(static_cast<std::size_t>(threads));
     for (int t = 0; t < threads; ++t) {
         pool.emplace_back([&, t] {
             Mpfr m;

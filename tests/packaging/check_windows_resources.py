@@ -2,12 +2,13 @@
 """Checks the Windows program icon and compiles the resource script with a MinGW windres.
 
     check_windows_resources.py --windres W --preprocessor CPP --make-ico SCRIPT --sizes 16,32
-        --version 2.0.0.0 --version-text 2.00 --work DIR RC ICO PNG...
+        --version V --version-text T --include DIR --work DIR RC ICO PNG...
 
 1. ICO holds one image of each size, smallest first, each a classic image: 24-bit colour with a 1-bit AND mask, no PNG entries.
 2. ICO is byte for byte what SCRIPT makes from the PNGs, so it follows the artwork.
 3. RC compiles, and the compiled resources carry that icon and a version record whose file
-   and product version are --version, written --version-text.
+   and product version are --version, written --version-text (the build's version; RC takes it
+   from quorvane_version.h in --include).
 Without --windres (no MinGW binutils on this machine) only 1 and 2 run, and the exit status is
 77, which the test run reports as skipped.
 """
@@ -136,7 +137,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__,
                                      formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--sizes", required=True, help="the square sizes, e.g. 16,32")
-    for option in ("--make-ico", "--version", "--version-text", "--work"):
+    for option in ("--make-ico", "--version", "--version-text", "--include", "--work"):
         parser.add_argument(option, required=True)
     parser.add_argument("--windres", help="a MinGW windres; without it RC is not compiled")
     parser.add_argument("--preprocessor", help="the C preprocessor windres runs")
@@ -171,7 +172,7 @@ def main():
             outputs[form] = os.path.join(args.work, f"quorvane.{form}")
             result = subprocess.run(
                 [args.windres, f"--preprocessor={args.preprocessor}", "-O", form,
-                 "-i", args.rc, "-o", outputs[form]], capture_output=True, text=True)
+                 "-I", args.include, "-i", args.rc, "-o", outputs[form]], capture_output=True, text=True)
             expect(result.returncode == 0, f"windres -O {form} failed:\n{result.stderr}")
         with open(outputs["coff"], "rb") as f:
             expect(f.read(2) == b"\x64\x86", "windres did not write an x86-64 object")

@@ -204,7 +204,7 @@ void LanguageTest::announcementsSpeakTheLanguage() {
     // What was said once the presses paused, or nothing after five seconds.
     const auto settled = [&said] {
         const bool heard = QTest::qWaitFor([&said] { return !said.isEmpty(); }, 5000);
-        const QString last = heard ? said.last() : QStringLiteral("(nothing)");
+        QString last = heard ? said.last() : QStringLiteral("(nothing)");
         said.clear();
         return last;
     };

@@ -213,7 +213,7 @@ void checkClear(Report& r, const Snapshot&, Button, const Snapshot& after) {
 // Each check judges the buttons whose rows in kPressRules name it, and no other: a new button
 // gets a row there, with a check of its own or one of these that fits it.
 
-std::string cut(std::string text) { return text.substr(0, DisplayText::kMaxLength); }
+std::string cut(const std::string& text) { return text.substr(0, DisplayText::kMaxLength); }
 
 void checkDigit(Report& r, const Snapshot& before, Button b, const Snapshot& after) {
     const std::string& was = before.display;

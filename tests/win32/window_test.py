@@ -557,11 +557,15 @@ COMPATIBILITY = "{urn:schemas-microsoft-com:compatibility.v1}"
 WINDOWS_10_AND_11 = "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"
 
 
-def check_manifest(text):
-    """The manifest: Common Controls 6 (visual styles), per-monitor v2 dpi awareness, and
-    Windows 10 and 11 among the supported systems."""
+def check_manifest(text, version):
+    """The manifest: the program's own identity at the build's version, Common Controls 6
+    (visual styles), per-monitor v2 dpi awareness, and Windows 10 and 11 among the supported
+    systems."""
     check(text is not None, "the program file has no manifest")
     root = ElementTree.fromstring(text.strip())
+    own = [a.get("version") for a in root.iter(ASM_V1 + "assemblyIdentity")
+           if a.get("name") == "Quorvane.Calculator"]
+    check(own == [version], f"the program's identity has version {own}, expected {version}")
     controls = [a.attrib for a in root.iter(ASM_V1 + "assemblyIdentity")
                 if a.get("name") == "Microsoft.Windows.Common-Controls"]
     check([c.get("version") for c in controls] == ["6.0.0.0"], f"common controls {controls}")
@@ -586,9 +590,10 @@ def file_checks(args):
     check(icons == want, f"icon images {icons}, expected {want}")
     values = {f[0] if f[0] != "string" else f[1]: f[-1] for f in lines}
     check(values.get("icon-groups") == "1", f"icon groups: {values.get('icon-groups')}")
-    check_manifest(values.get("manifest"))
-    for key, want_value in (("file-version", "2.0.0.0"), ("product-version", "2.0.0.0"),
-                            ("FileVersion", "2.00"), ("ProductVersion", "2.00"),
+    check_manifest(values.get("manifest"), args.version)
+    for key, want_value in (("file-version", args.version), ("product-version", args.version),
+                            ("FileVersion", args.version_text),
+                            ("ProductVersion", args.version_text),
                             ("OriginalFilename", "quorvane.exe")):
         check(values.get(key) == want_value, f"{key}: {values.get(key)!r}, expected {want_value!r}")
 
@@ -599,6 +604,9 @@ def main():
     for option in ("--wine", "--probe", "--hook", "--program", "--work", "--wineserver",
                    "--prefix"):
         parser.add_argument(option, required=True)
+    # The build's version, as the version record holds it (A.B.C.D), and its text (A.BB).
+    parser.add_argument("--version")
+    parser.add_argument("--version-text")
     parser.add_argument("what", choices=("window", "file"))
     args = parser.parse_args()
     # About 50 s alone under Wine 8 or 10; the rest is for a machine busy with other work.

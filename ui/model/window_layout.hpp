@@ -14,7 +14,7 @@ namespace quorvane::ui::model {
 // scaling; the Win32 window converts at its monitor's dpi.
 inline constexpr int kTwipsPerInch = 1440;
 inline constexpr int kDesignDpi = 96;
-inline constexpr int kTwipsPerPixel = 15; // tests/e2e/window_layout.py reads the number
+inline constexpr int kTwipsPerPixel = 15; // quorvane-layout-dump prints it for the window tests
 static_assert(kTwipsPerPixel * kDesignDpi == kTwipsPerInch);
 
 // Rounds to the nearest pixel, a half up: the display's 355 twips are 23.67 pixels at 96 dpi

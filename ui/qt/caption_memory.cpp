@@ -15,7 +15,7 @@ namespace {
 
 // The file is one line: the points, the face and the key, separated by tabs. Nothing longer is
 // read: a larger file is not one this program wrote.
-constexpr qint64 kLargestFile = 16 * 1024;
+constexpr qint64 kLargestFile = qint64{16} * 1024;
 
 bool oneField(const QString& text) {
     return !text.contains(QLatin1Char('\t')) && !text.contains(QLatin1Char('\n'));
