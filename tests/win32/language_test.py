@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
 """quorvane.exe in the user's UI language, under Wine: with LANG (which Wine takes the Windows UI
 language from) set to each locale below, every control's name for screen readers (MSAA, read by
-quorvane-window-probe) is its catalog's (po/LANG.po; the English where there is none), and the
-captions, places, numbers and messages are the same as in English, right to left included.
+quorvane-window-probe) is its catalog's (po/LANG.po; the English where there is none), and so
+are the words of what the display announces (UI Automation notifications, written down by
+quorvane-recorded-window, the same window); the captions, places, numbers and messages are the
+same as in English, right to left included.
 
-usage: language_test.py --wine W --probe P --program quorvane.exe --work DIR --wineserver S
-                        --prefix WINEPREFIX --po-dir po
+usage: language_test.py --wine W --probe P --recorded R --program quorvane.exe --work DIR
+                        --wineserver S --prefix WINEPREFIX --po-dir po
 """
 
 import argparse
@@ -48,7 +50,7 @@ def read_catalog(path):
 def check_locale(args, locale, texts):
     end_wineserver(args)
     with harness.private_x_server() as display, window_manager(display):
-        session = Session(args, display)
+        session = Session(args, display, program=args.recorded)
         session.env.update(LANG=locale, LC_ALL=locale)
         session.env.pop("LANGUAGE", None)
         try:
@@ -70,15 +72,16 @@ def check_locale(args, locale, texts):
                 for name in presses:
                     session.click(name)
                 session.shows(shows, f"{locale}: {' '.join(presses)}")
-            # What a screen reader is told for an empty display is the language's word for it.
+            # What a screen reader is told for an empty display is the language's word for it;
+            # the display keeps its own name.
+            for _ in range(sum(len(presses) for presses, _ in SUMS)):
+                session.notification(f"{locale}: after the sums")
             session.click("cmdCac")
             session.shows("", f"{locale}: C/AC")
-            spoken = [line.split("\t") for line in session.probe("names").splitlines()]
-            display = [fields[2] for fields in spoken
-                       if len(fields) > 2 and int(fields[1]) not in controls]
-            check(display == [texts["announcement/empty"]],
-                  f"{locale}: the emptied display speaks {display}, "
-                  f"expected {texts['announcement/empty']!r}")
+            said = session.notification(f"{locale}: after C/AC")
+            check(said[3:4] == [texts["announcement/empty"]] and said[5:6] == [texts["txtRes"]],
+                  f"{locale}: the emptied display announces {said[3:4]} as {said[5:6]}, "
+                  f"expected {texts['announcement/empty']!r} as {texts['txtRes']!r}")
         finally:
             session.stop()
             end_wineserver(args)
@@ -87,8 +90,8 @@ def check_locale(args, locale, texts):
 def main():
     parser = argparse.ArgumentParser(description=__doc__,
                                      formatter_class=argparse.RawDescriptionHelpFormatter)
-    for option in ("--wine", "--probe", "--program", "--work", "--wineserver", "--prefix",
-                   "--po-dir"):
+    for option in ("--wine", "--probe", "--recorded", "--program", "--work", "--wineserver",
+                   "--prefix", "--po-dir"):
         parser.add_argument(option, required=True)
     args = parser.parse_args()
     harness.watchdog(170)

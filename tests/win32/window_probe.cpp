@@ -12,6 +12,11 @@
 //   window-probe clipboard the clipboard's Unicode text, or "none" when it holds none
 //   window-probe set-clipboard TEXT  puts TEXT on the clipboard
 //   window-probe menu      "open" while a popup menu is shown, else "none"
+//   window-probe uia       the display as a UI Automation client reads it: its name, its value
+//                          and its live setting (which only the window's own provider gives,
+//                          not one Windows makes from MSAA); "-" for what could not be read,
+//                          "vtN" for a value of another type than expected
+//                          "none" alone where this Windows has no UI Automation client calls
 //
 // Exit status 1 when the window or the file is not there.
 
@@ -23,6 +28,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "control_ids.hpp"
@@ -305,6 +311,55 @@ void declarePerMonitorAware() {
     }
 }
 
+// A UI Automation client through uiautomationcore.dll's flat calls, looked up by name: MinGW
+// has no import library for it. Node handles and property ids as Windows documents them.
+int printAutomation(HWND dialog) {
+    using Node = void*;
+    using NodeFromHandle = HRESULT(WINAPI*)(HWND, Node*);
+    using GetPropertyValue = HRESULT(WINAPI*)(Node, int, VARIANT*);
+    using NodeRelease = BOOL(WINAPI*)(Node);
+    HMODULE core = LoadLibraryW(L"uiautomationcore.dll");
+    const auto look = [core](const char* name) {
+        return core != nullptr ? reinterpret_cast<void*>(GetProcAddress(core, name)) : nullptr;
+    };
+    const auto fromHandle = reinterpret_cast<NodeFromHandle>(look("UiaNodeFromHandle"));
+    const auto property = reinterpret_cast<GetPropertyValue>(look("UiaGetPropertyValue"));
+    const auto release = reinterpret_cast<NodeRelease>(look("UiaNodeRelease"));
+    if (fromHandle == nullptr || property == nullptr || release == nullptr) {
+        std::printf("none\n");
+        return 0;
+    }
+    if (FAILED(CoInitializeEx(nullptr, COINIT_MULTITHREADED))) {
+        return 1;
+    }
+    HWND display = GetDlgItem(dialog, quorvane::ui::win32::kDisplayId);
+    Node node = nullptr;
+    std::string name = "-";
+    std::string value = "-";
+    std::string live = "-";
+    if (SUCCEEDED(fromHandle(display, &node)) && node != nullptr) {
+        constexpr int kName = 30005;
+        constexpr int kValueValue = 30045;
+        constexpr int kLiveSetting = 30135;
+        for (auto [id, out] : {std::pair{kName, &name}, std::pair{kValueValue, &value},
+                               std::pair{kLiveSetting, &live}}) {
+            VARIANT got{};
+            if (SUCCEEDED(property(node, id, &got)) && got.vt == VT_BSTR) {
+                *out = got.bstrVal != nullptr ? narrow(got.bstrVal) : "";
+            } else if (got.vt == VT_I4) {
+                *out = std::to_string(got.lVal);
+            } else if (got.vt != VT_EMPTY) {
+                *out = "vt" + std::to_string(got.vt); // "not supported" comes as VT_UNKNOWN (13)
+            }
+            VariantClear(&got);
+        }
+        release(node);
+    }
+    std::printf("%s\t%s\t%s\n", name.c_str(), value.c_str(), live.c_str());
+    CoUninitialize();
+    return 0;
+}
+
 } // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -342,6 +397,9 @@ int wmain(int argc, wchar_t** argv) {
     }
     if (command == L"names") {
         return printNames(dialog);
+    }
+    if (command == L"uia") {
+        return printAutomation(dialog);
     }
     return 2;
 }

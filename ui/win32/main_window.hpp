@@ -6,6 +6,7 @@
 
 #include "buttons.hpp"
 #include "calculator.hpp"
+#include "display_provider.hpp"
 #include "live_region.hpp"
 
 namespace quorvane::ui::win32 {
@@ -19,7 +20,8 @@ namespace quorvane::ui::win32 {
 // through the focus order, Enter on the focused push button or else the default button cmdEqual,
 // Space on the focused button) and screen readers are told it is a dialog. The focused push
 // button is the default one while it has the focus. After each press the display, a polite live
-// region, tells screen readers its new text; Ctrl+C and the display's menu copy it.
+// region with a UI Automation provider of its own, tells screen readers its new text; Ctrl+C and
+// the display's menu copy it.
 class mainFrm {
 public:
     mainFrm() = default;
@@ -62,6 +64,7 @@ private:
     HFONT displayFont_ = nullptr;
     HFONT buttonFont_ = nullptr;
     LiveRegion liveRegion_;
+    DisplayProvider* displayProvider_ = nullptr; // one reference, released with the window
     Calculator calculator_;
 };
 
