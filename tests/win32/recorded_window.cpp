@@ -43,7 +43,8 @@ std::string valueOf(IRawElementProviderSimple* source) {
         return out;
     }
     uia::ValueProvider* value = nullptr;
-    if (SUCCEEDED(pattern->QueryInterface(uia::kValueProviderId, reinterpret_cast<void**>(&value)))) {
+    if (SUCCEEDED(
+            pattern->QueryInterface(uia::kValueProviderId, reinterpret_cast<void**>(&value)))) {
         BSTR text = nullptr;
         if (value->get_Value(&text) == S_OK) {
             out = text != nullptr ? textOf(text) : "";
