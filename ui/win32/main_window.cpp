@@ -47,11 +47,9 @@ std::wstring widen(std::string_view text) {
 // in the words the Qt window uses too ("empty", "1 point"), in the user's language. The words are
 // looked up once: the UI language does not change while the window is open.
 std::wstring spokenDisplay(std::string_view text) {
-    static const std::string empty =
-        translatedUtf8(model::kEmptyDisplayText.context, model::kEmptyDisplayText.english);
-    static const std::string point =
-        translatedUtf8(model::kPointText.context, model::kPointText.english);
-    return widen(model::announcementText(text, {empty, point}));
+    static const model::SpokenWords words = model::spokenWords(
+        [](const model::WindowText& word) { return translatedUtf8(word.context, word.english); });
+    return widen(model::spokenDisplay(text, std::nullopt, words));
 }
 
 // A key as Windows reports it, by the window's rules (window_rules.hpp); none for a key that
@@ -213,6 +211,10 @@ bool mainFrm::handleDialogMessage(MSG& message) const noexcept {
         // ignored in handle(), and the buttons take no typing.
         case model::KeyAction::FocusNext:
         case model::KeyAction::FocusPrevious:
+        case model::KeyAction::FocusUp:
+        case model::KeyAction::FocusDown:
+        case model::KeyAction::FocusLeft:
+        case model::KeyAction::FocusRight:
         case model::KeyAction::Nothing:
             break;
         }
