@@ -342,10 +342,11 @@ def check_clicks(session):
 
 # Each press, the display after it and what screen readers are given to say, from a display that
 # is not empty: every press, those that leave the display as it was ("+") among them, is told.
-# The words are the shared ones of ui/model/announcement.hpp, as the Qt window says them; they
+# The words are the shared ones of ui/model/announcement.hpp, as the Qt window says them (the
+# point a word, the digits after it one by one); they
 # are a UI Automation notification's text, while the display's own name stays "Display".
 LIVE_PRESSES = [("C/AC", "", "empty"), ("2", "2", "2"), ("+", "2", "2"), ("3", "3", "3"),
-                ("=", "5", "5"), ("Sqrt", "2.23606797749979", "2.23606797749979"),
+                ("=", "5", "5"), ("Sqrt", "2.23606797749979", "2 point 2 3 6 0 6 7 9 7 7 4 9 9 7 9"),
                 ("C/AC", "", "empty"), ("1", "1", "1"), (".", "1.", "1 point")]
 
 
@@ -448,20 +449,55 @@ def check_automation(session):
 NOTIFICATION = ("2", "3", "quorvane.display")
 
 
+# The arrow keys from the first button, cmdZero, across the keypad as in the Qt window (the
+# window model's neighbours): (key, the button focused after it). At the keypad's edge the focus
+# stays.
+ARROWS = [("Up", "cmdOne"), ("Right", "cmdTwo"), ("Left", "cmdOne"), ("Up", "cmdFour"),
+          ("Down", "cmdOne"), ("Right", "cmdTwo"), ("Right", "cmdThree"), ("Down", "cmdEqual"),
+          ("Right", "cmdXpowy")]
+# 2 + 3 = from the start by the arrow keys and Space: (keys, the display after their Space).
+TWO_PLUS_THREE = [("Up Right space", "2"), ("Right Right Up space", "2"),
+                  ("Left Down space", "3"), ("Down space", "5")]
+
+
+def check_arrows(session):
+    """From the start, with the focus on cmdZero, the arrows move across the keypad; then 2 + 3 =
+    by arrows and Space alone, each press notified."""
+    check(session.focus() == BUTTON_IDS["cmdZero"], "the focus does not start on cmdZero")
+    for key, want in ARROWS:
+        before = session.focus()
+        session.key(key)
+        wait_for(lambda: session.focus() == BUTTON_IDS[want],
+                 f"{key} from {before} to focus {want} (on {session.focus()})")
+    session.key("Left")  # back along the row: Left from x^y is =
+    wait_for(lambda: session.focus() == BUTTON_IDS["cmdEqual"], "Left from x^y to =")
+    session.key(*"Up Up Left Left Down Down".split())  # to 3, 6, 5, 4, 1, 0
+    wait_for(lambda: session.focus() == BUTTON_IDS["cmdZero"], "arrows back to cmdZero")
+    for keys, shown in TWO_PLUS_THREE:
+        session.key(*keys.split())
+        session.shows(shown, f"2 + 3 = by arrows: after {keys}")
+        fields = session.notification(f"after {keys}")
+        check(fields[3:4] == [shown], f"after {keys}: notified {fields}")
+
+
 def check_notifications(args, display):
     """The window's UI Automation notifications, written down by quorvane-recorded-window (the
     same window with a recorder in place of Windows' UiaRaiseNotificationEvent): one per press,
     saying what a listener is to hear, from the display's provider, which is named "Display"
-    and has the text shown as its value as each is raised."""
+    and has the text shown as its value as each is raised; a copy is confirmed."""
     session = Session(args, display, program=args.recorded)
     try:
         session.start()
+        check_arrows(session)
         for caption, shown, said in LIVE_PRESSES:
             session.click(BY_CAPTION[caption])
             fields = session.notification(f"after {caption}")
             want = ["notification", *NOTIFICATION[:2], said, NOTIFICATION[2],
                     DISPLAY_SPOKEN_NAME, shown]
             check(fields == want, f"after {caption}: notified {fields}, expected {want}")
+        session.key("ctrl+c")
+        fields = session.notification("after Ctrl+C")
+        check(fields[3:4] == ["Copied 1 point"], f"Ctrl+C on 1. notified {fields}")
         session.close()
     finally:
         session.stop()
@@ -484,11 +520,12 @@ def check_copy(session):
     session.key("ctrl+c", "Tab")  # the Tab shows that Ctrl+C was handled
     wait_for(lambda: session.focus() == BUTTON_IDS["cmdDivide"], "Tab after Ctrl+C")
     check(clipboard() == "text\tkept", f"Ctrl+C on an empty display: clipboard {clipboard()!r}")
-    session.key("Menu")
-    menu_open(True)
-    session.key("c", "Escape")  # the greyed Copy does nothing
-    menu_open(False)
-    check(clipboard() == "text\tkept", f"the empty display's menu: clipboard {clipboard()!r}")
+    # From the keyboard no menu opens on an empty display: a greyed Copy alone would say nothing
+    # and hold every key. The Tab after the menu key moves on.
+    session.key("Menu", "Tab")
+    wait_for(lambda: session.focus() == BUTTON_IDS["cmdMinus"], "Tab after the menu key")
+    check(session.probe("menu").strip() == "none", "the empty display's menu opened")
+    check(clipboard() == "text\tkept", f"the empty display's menu key: clipboard {clipboard()!r}")
 
     for caption, shown in (("2", "2"), ("+", "2"), ("3", "3"), ("=", "5")):
         session.click(BY_CAPTION[caption])

@@ -33,15 +33,18 @@ constexpr UINT_PTR kDisplaySubclass = 1;
 constexpr UINT_PTR kFocusSubclass = 3; // the spoken names' subclass is 2
 constexpr int kIconResource = 1;       // the first icon group of the program file
 
+// The words screen readers are given for the display, in the user's language, looked up once:
+// the UI language does not change while the window is open.
+const model::SpokenWords& spokenWords() {
+    static const model::SpokenWords words = model::spokenWords(
+        [](const model::WindowText& word) { return translatedUtf8(word.context, word.english); });
+    return words;
+}
+
 // What screen readers say for the display after a press: its text as a listener needs to hear it,
-// in the words the Qt window uses too ("empty", "1 point"), in the user's language. The words are
-// looked up once: the UI language does not change while the window is open.
-std::wstring spokenDisplay(std::string_view text) {
-    static const std::string empty =
-        translatedUtf8(model::kEmptyDisplayText.context, model::kEmptyDisplayText.english);
-    static const std::string point =
-        translatedUtf8(model::kPointText.context, model::kPointText.english);
-    return widened(model::announcementText(text, {empty, point}));
+// in the words the Qt window uses too ("empty", "1 point 5").
+std::wstring spokenDisplay(std::string_view text, std::optional<Button> pressed) {
+    return widened(model::spokenDisplay(text, pressed, spokenWords()));
 }
 
 // A key as Windows reports it, by the window's rules (window_rules.hpp); none for a key that
@@ -56,6 +59,14 @@ std::optional<model::Key> keyOf(WPARAM key) {
         return model::Key::ContextMenu;
     }
     switch (key) {
+    case VK_UP:
+        return model::Key::Up;
+    case VK_DOWN:
+        return model::Key::Down;
+    case VK_LEFT:
+        return model::Key::Left;
+    case VK_RIGHT:
+        return model::Key::Right;
     case VK_TAB:
         return shift ? model::Key::ShiftTab : model::Key::Tab;
     case VK_RETURN:
@@ -185,7 +196,22 @@ bool mainFrm::handleDialogMessage(MSG& message) const noexcept {
             if (down) {
                 RECT shown{};
                 GetWindowRect(txtRes_, &shown);
-                openDisplayMenu({shown.right, shown.bottom}, TPM_RIGHTALIGN);
+                openDisplayMenu({shown.right, shown.bottom}, TPM_RIGHTALIGN,
+                                model::MenuOpenedBy::Keyboard);
+            }
+            return true;
+        // Across the keypad, by the model's neighbours; the dialog manager would move along the
+        // Tab order. Taken on key-up too, so that it has no say.
+        case model::KeyAction::FocusUp:
+        case model::KeyAction::FocusDown:
+        case model::KeyAction::FocusLeft:
+        case model::KeyAction::FocusRight:
+            if (down) {
+                if (const std::optional<Button> from = focusedButton()) {
+                    HWND to = buttons_[static_cast<std::size_t>(
+                        model::focusAfter(*from, model::actionFor(*key)))];
+                    SendMessageW(dialog_, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(to), TRUE);
+                }
             }
             return true;
         // Enter presses the focused button, however it got the focus; the dialog manager would
@@ -270,9 +296,10 @@ INT_PTR mainFrm::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         RECT shown{};
         GetWindowRect(txtRes_, &shown);
         if (at.x == -1 && at.y == -1) {
-            openDisplayMenu({shown.right, shown.bottom}, TPM_RIGHTALIGN);
+            openDisplayMenu({shown.right, shown.bottom}, TPM_RIGHTALIGN,
+                            model::MenuOpenedBy::Keyboard);
         } else if (PtInRect(&shown, at) != FALSE) {
-            openDisplayMenu(at, TPM_LEFTALIGN);
+            openDisplayMenu(at, TPM_LEFTALIGN, model::MenuOpenedBy::Mouse);
         }
         return TRUE;
     }
@@ -379,9 +406,20 @@ void mainFrm::setIcons() {
 // replaces any not yet spoken.
 void mainFrm::press(Button button) {
     calculator_.click(button);
+    lastPressed_ = button;
     showDisplayText();
+    announce(spokenDisplay(calculator_.displayText().str(), lastPressed_));
+}
+
+void mainFrm::announce(const std::wstring& spoken) const {
     liveRegion_.changed();
-    displayProvider_->notify(spokenDisplay(calculator_.displayText().str()));
+    displayProvider_->notify(spoken);
+}
+
+std::optional<Button> mainFrm::focusedButton() const {
+    const auto at = std::find(buttons_.begin(), buttons_.end(), GetFocus());
+    return at != buttons_.end() ? std::optional(static_cast<Button>(at - buttons_.begin()))
+                                : std::nullopt;
 }
 
 void mainFrm::showDisplayText() {
@@ -389,34 +427,46 @@ void mainFrm::showDisplayText() {
     InvalidateRect(txtRes_, nullptr, TRUE);
 }
 
-// The display's text on the clipboard, as Unicode text. An empty display has nothing to give, so
-// the clipboard keeps what it had. Nothing is pressed and the focus stays where it is.
+// The display's text on the clipboard, as Unicode text, confirmed to screen readers ("Copied
+// 5"). An empty display has nothing to give, so the clipboard keeps what it had. Nothing is
+// pressed and the focus stays where it is.
 void mainFrm::copyDisplay() const {
-    const std::wstring text = widened(calculator_.displayText().str());
-    if (text.empty() || OpenClipboard(dialog_) == FALSE) {
+    const std::string& shown = calculator_.displayText().str();
+    const std::wstring text = widened(shown);
+    if (!model::copyOffered(shown) || OpenClipboard(dialog_) == FALSE) {
         return;
     }
     EmptyClipboard();
     const std::size_t bytes = (text.size() + 1) * sizeof(wchar_t);
-    if (HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes)) {
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
+    if (memory != nullptr) {
         std::memcpy(GlobalLock(memory), text.c_str(), bytes);
         GlobalUnlock(memory);
         // Once set, the memory is the clipboard's.
         if (SetClipboardData(CF_UNICODETEXT, memory) == nullptr) {
             GlobalFree(memory);
+            memory = nullptr;
         }
     }
     CloseClipboard();
+    if (memory != nullptr) {
+        announce(widened(model::spokenCopy(shown, lastPressed_, spokenWords())));
+    }
 }
 
-// The display's context menu, with its one item, greyed while there is nothing to copy.
-void mainFrm::openDisplayMenu(POINT at, UINT align) const {
+// The display's context menu, with its one item, by the model's rule: from the keyboard only with
+// something to copy, from a click always, greyed while there is nothing to copy.
+void mainFrm::openDisplayMenu(POINT at, UINT align, model::MenuOpenedBy by) const {
     constexpr UINT kCopy = 1;
+    const model::DisplayMenu rule = model::displayMenu(calculator_.displayText().str(), by);
+    if (!rule.opens) {
+        return;
+    }
     HMENU menu = CreatePopupMenu();
     if (menu == nullptr) {
         return;
     }
-    const UINT state = calculator_.displayText().str().empty() ? MF_GRAYED : MF_ENABLED;
+    const UINT state = rule.copyEnabled ? MF_ENABLED : MF_GRAYED;
     const std::wstring item =
         L"&" + translated(model::kCopyText.context, model::kCopyText.english) + L"\tCtrl+C";
     AppendMenuW(menu, MF_STRING | state, kCopy, item.c_str());
@@ -425,9 +475,10 @@ void mainFrm::openDisplayMenu(POINT at, UINT align) const {
     DestroyMenu(menu);
     // The menu never took the keyboard focus, so its closing moves none, and a screen reader
     // that followed the menu's items is left there: it is told the focused button again.
-    HWND focused = GetFocus();
-    if (focused != nullptr && GetParent(focused) == dialog_) {
-        NotifyWinEvent(EVENT_OBJECT_FOCUS, focused, OBJID_CLIENT, CHILDID_SELF);
+    if (const std::optional<Button> told =
+            model::focusToTellAfterMenu(focusedButton(), GetForegroundWindow() == dialog_)) {
+        NotifyWinEvent(EVENT_OBJECT_FOCUS, buttons_[static_cast<std::size_t>(*told)],
+                       OBJID_CLIENT, CHILDID_SELF);
     }
     if (chosen == static_cast<BOOL>(kCopy)) {
         copyDisplay();

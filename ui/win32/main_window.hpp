@@ -1,6 +1,8 @@
 #pragma once
 
 #include <array>
+#include <optional>
+#include <string>
 
 #include <windows.h>
 
@@ -8,6 +10,7 @@
 #include "calculator.hpp"
 #include "display_provider.hpp"
 #include "live_region.hpp"
+#include "window_rules.hpp"
 
 namespace quorvane::ui::win32 {
 
@@ -54,7 +57,9 @@ private:
     void paintDisplay() const;
     void markDefault(HWND focused);
     void copyDisplay() const;
-    void openDisplayMenu(POINT at, UINT align) const;
+    void openDisplayMenu(POINT at, UINT align, model::MenuOpenedBy by) const;
+    void announce(const std::wstring& spoken) const;
+    std::optional<Button> focusedButton() const;
 
     HINSTANCE instance_ = nullptr;
     HWND owner_ = nullptr;
@@ -66,6 +71,7 @@ private:
     LiveRegion liveRegion_;
     DisplayProvider* displayProvider_ = nullptr; // one reference, released with the window
     Calculator calculator_;
+    std::optional<Button> lastPressed_; // none before the first press
 };
 
 } // namespace quorvane::ui::win32
