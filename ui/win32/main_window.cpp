@@ -477,8 +477,8 @@ void mainFrm::openDisplayMenu(POINT at, UINT align, model::MenuOpenedBy by) cons
     // that followed the menu's items is left there: it is told the focused button again.
     if (const std::optional<Button> told =
             model::focusToTellAfterMenu(focusedButton(), GetForegroundWindow() == dialog_)) {
-        NotifyWinEvent(EVENT_OBJECT_FOCUS, buttons_[static_cast<std::size_t>(*told)],
-                       OBJID_CLIENT, CHILDID_SELF);
+        NotifyWinEvent(EVENT_OBJECT_FOCUS, buttons_[static_cast<std::size_t>(*told)], OBJID_CLIENT,
+                       CHILDID_SELF);
     }
     if (chosen == static_cast<BOOL>(kCopy)) {
         copyDisplay();
