@@ -28,9 +28,18 @@ WS_EX_LAYOUTRTL = 0x00400000
 
 # Locale, catalog (None: English).
 LOCALES = [("de_DE.UTF-8", "de"), ("ja_JP.UTF-8", "ja"), ("ar_EG.UTF-8", None)]
+# Presses, the display after them (the same in every language) and what is announced then, in the
+# catalog's words ({point} for the announcement's word "point", {Overflow Error!} for the
+# message's spoken text).
 SUMS = [(["cmdZero", "cmdDot", "cmdFive", "cmdPlus", "cmdZero", "cmdDot", "cmdTwo", "cmdFive",
-          "cmdEqual"], "0.75"),
-        (["cmdCac", "cmdNine", "cmdZero", "cmdTan"], "Overflow Error!")]
+          "cmdEqual"], "0.75", "0 {point} 7 5"),
+        (["cmdCac", "cmdNine", "cmdZero", "cmdTan"], "Overflow Error!", "{Overflow Error!}"),
+        (["cmdCac", "cmdOne", "cmdDivide", "cmdZero", "cmdEqual"], "Division by zero!",
+         "{Division by zero!}")]
+
+
+def spoken(template, texts):
+    return re.sub(r"\{([^}]*)\}", lambda m: texts[f"announcement/{m[1]}"], template)
 
 
 def read_catalog(path):
@@ -68,14 +77,18 @@ def check_locale(args, locale, texts):
                 control = controls.get(int(fields[1]), "txtRes")
                 check(len(fields) > 2 and fields[2] == texts[control],
                       f"{locale}: {control} speaks {fields[2:3]}, expected {texts[control]!r}")
-            for presses, shows in SUMS:
+            for presses, shows, said in SUMS:
                 for name in presses:
                     session.click(name)
                 session.shows(shows, f"{locale}: {' '.join(presses)}")
+                for _ in presses[1:]:
+                    session.notification(f"{locale}: during {' '.join(presses)}")
+                heard = session.notification(f"{locale}: after {' '.join(presses)}")
+                check(heard[3:4] == [spoken(said, texts)],
+                      f"{locale}: {shows!r} announced as {heard[3:4]}, "
+                      f"expected {spoken(said, texts)!r}")
             # What a screen reader is told for an empty display is the language's word for it;
             # the display keeps its own name.
-            for _ in range(sum(len(presses) for presses, _ in SUMS)):
-                session.notification(f"{locale}: after the sums")
             session.click("cmdCac")
             session.shows("", f"{locale}: C/AC")
             said = session.notification(f"{locale}: after C/AC")
