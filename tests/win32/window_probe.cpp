@@ -17,6 +17,8 @@
 //                          not one Windows makes from MSAA); "-" for what could not be read,
 //                          "vtN" for a value of another type than expected
 //                          "none" alone where this Windows has no UI Automation client calls
+//   window-probe uia-calls which of the provider's calls this Windows' uiautomationcore.dll has:
+//                          one line each, the name and "yes" or "no"
 //
 // Exit status 1 when the window or the file is not there.
 
@@ -360,6 +362,16 @@ int printAutomation(HWND dialog) {
     return 0;
 }
 
+int printAutomationCalls() {
+    HMODULE core = LoadLibraryW(L"uiautomationcore.dll");
+    for (const char* name : {"UiaReturnRawElementProvider", "UiaHostProviderFromHwnd",
+                             "UiaRaiseNotificationEvent", "UiaRaiseAutomationEvent"}) {
+        const bool has = core != nullptr && GetProcAddress(core, name) != nullptr;
+        std::printf("%s\t%s\n", name, has ? "yes" : "no");
+    }
+    return 0;
+}
+
 } // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -373,6 +385,9 @@ int wmain(int argc, wchar_t** argv) {
     }
     if (command == L"set-clipboard" && argc > 2) {
         return setClipboard(argv[2]);
+    }
+    if (command == L"uia-calls") {
+        return printAutomationCalls();
     }
     if (command == L"menu") {
         HWND menu = FindWindowW(L"#32768", nullptr);

@@ -428,6 +428,10 @@ def check_automation(session):
     for caption, shown in (("C/AC", ""), ("1", "1"), (".", "1.")):
         session.click(BY_CAPTION[caption])
         session.shows(shown, f"before reading UI Automation: after {caption}")
+    calls = dict(line.split("\t") for line in session.probe("uia-calls").splitlines())
+    # For the record: Windows 10 1709 and later raise notifications; Wine 8 cannot.
+    print("uiautomationcore.dll: " + ", ".join(f"{k} {v}" for k, v in calls.items()))
+    check(calls["UiaReturnRawElementProvider"] == "yes", f"no way to give a provider: {calls}")
     fields = session.probe("uia").rstrip("\n").split("\t")
     if fields == ["none"]:
         print("UI Automation: this Wine has no client calls; the provider is not read")
