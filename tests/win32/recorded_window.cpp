@@ -13,17 +13,17 @@
 #include <cstdio>
 #include <string>
 
-#include "narrow.hpp"
 #include "run_window.hpp"
 #include "ui_automation.hpp"
+#include "wide_text.hpp"
 
 namespace {
 
 namespace uia = quorvane::ui::win32::uia;
-using quorvane::win32_tests::narrow;
+using quorvane::ui::win32::narrowed;
 
 std::string textOf(BSTR text) {
-    return text != nullptr ? narrow({text, SysStringLen(text)}) : std::string("-");
+    return text != nullptr ? narrowed({text, SysStringLen(text)}) : std::string("-");
 }
 
 std::string nameOf(IRawElementProviderSimple* source) {

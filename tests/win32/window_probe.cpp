@@ -34,14 +34,14 @@
 #include <vector>
 
 #include "control_ids.hpp"
-#include "narrow.hpp"
+#include "wide_text.hpp"
 
 namespace {
 
 constexpr std::wstring_view kCaption = L"Quorvane - v4.0.0";
 constexpr std::wstring_view kDialogClass = L"#32770";
 
-using quorvane::win32_tests::narrow;
+using quorvane::ui::win32::narrowed;
 
 // WM_GETTEXT rather than GetWindowText, which reads no control of another program.
 std::wstring windowText(HWND window) {
@@ -58,7 +58,7 @@ std::wstring windowText(HWND window) {
 std::string className(HWND window) {
     std::wstring name(256, L'\0');
     name.resize(static_cast<std::size_t>(GetClassNameW(window, name.data(), 256)));
-    return narrow(name);
+    return narrowed(name);
 }
 
 HWND findWindow() {
@@ -76,7 +76,7 @@ int printWindow(HWND dialog) {
     ClientToScreen(dialog, &origin);
     HWND owner = GetWindow(dialog, GW_OWNER);
     std::printf("class\t%s\n", className(dialog).c_str());
-    std::printf("caption\t%s\n", narrow(windowText(dialog)).c_str());
+    std::printf("caption\t%s\n", narrowed(windowText(dialog)).c_str());
     std::printf("style\t0x%08lx\n", style(dialog, GWL_STYLE));
     std::printf("exstyle\t0x%08lx\n", style(dialog, GWL_EXSTYLE));
     std::printf("owner\t%s\n", owner == nullptr         ? "none"
@@ -97,7 +97,7 @@ int printWindow(HWND dialog) {
                     GetDlgCtrlID(child), className(child).c_str(), style(child, GWL_STYLE),
                     style(child, GWL_EXSTYLE), r.left, r.top, r.right - r.left, r.bottom - r.top,
                     edit ? static_cast<long>(SendMessageW(child, EM_GETLIMITTEXT, 0, 0)) : 0L,
-                    narrow(windowText(child)).c_str());
+                    narrowed(windowText(child)).c_str());
     }
     return 0;
 }
@@ -116,7 +116,7 @@ Spoken ask(IAccessible* object) {
     self.lVal = CHILDID_SELF;
     BSTR name = nullptr;
     if (object->get_accName(self, &name) == S_OK && name != nullptr) {
-        spoken.name = narrow(name);
+        spoken.name = narrowed(name);
     }
     SysFreeString(name);
     VARIANT role{};
@@ -134,7 +134,7 @@ Spoken ask(IAccessible* object) {
     if (object->Invoke(DISPID_ACC_NAME, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYGET,
                        &noArguments, &invoked, nullptr, nullptr) == S_OK &&
         invoked.vt == VT_BSTR) {
-        spoken.lateBoundName = narrow(invoked.bstrVal);
+        spoken.lateBoundName = narrowed(invoked.bstrVal);
     }
     VariantClear(&invoked);
     return spoken;
@@ -266,7 +266,7 @@ int printFile(const wchar_t* path) {
         wchar_t* value = nullptr;
         if (VerQueryValueW(record.data(), key.c_str(), reinterpret_cast<void**>(&value), &length) !=
             FALSE) {
-            std::printf("string\t%s\t%s\n", narrow(name).c_str(), narrow(value).c_str());
+            std::printf("string\t%s\t%s\n", narrowed(name).c_str(), narrowed(value).c_str());
         }
     }
     return 0;
@@ -278,7 +278,7 @@ int printClipboard() {
     }
     HANDLE data = GetClipboardData(CF_UNICODETEXT);
     const auto* text = data != nullptr ? static_cast<const wchar_t*>(GlobalLock(data)) : nullptr;
-    std::printf("%s\n", text != nullptr ? ("text\t" + narrow(text)).c_str() : "none");
+    std::printf("%s\n", text != nullptr ? ("text\t" + narrowed(text)).c_str() : "none");
     if (text != nullptr) {
         GlobalUnlock(data);
     }
@@ -347,7 +347,7 @@ int printAutomation(HWND dialog) {
                                std::pair{kLiveSetting, &live}}) {
             VARIANT got{};
             if (SUCCEEDED(property(node, id, &got)) && got.vt == VT_BSTR) {
-                *out = got.bstrVal != nullptr ? narrow(got.bstrVal) : "";
+                *out = got.bstrVal != nullptr ? narrowed(got.bstrVal) : "";
             } else if (got.vt == VT_I4) {
                 *out = std::to_string(got.lVal);
             } else if (got.vt != VT_EMPTY) {
@@ -404,7 +404,7 @@ int wmain(int argc, wchar_t** argv) {
     if (command == L"text") {
         std::printf(
             "%s\n",
-            narrow(windowText(GetDlgItem(dialog, quorvane::ui::win32::kDisplayId))).c_str());
+            narrowed(windowText(GetDlgItem(dialog, quorvane::ui::win32::kDisplayId))).c_str());
         return 0;
     }
     if (command == L"focus") {
