@@ -193,7 +193,7 @@ void LanguageTest::numbersAndMessagesStay() {
 }
 
 // What a screen reader is told after presses: its words from the catalog ("leer", "1 Punkt"), the
-// numbers and messages as they are.
+// messages too ("Division durch null"), while the display keeps the English message.
 void LanguageTest::announcementsSpeakTheLanguage() {
     using quorvane::Button;
     using namespace quorvane::ui::model;
@@ -218,7 +218,13 @@ void LanguageTest::announcementsSpeakTheLanguage() {
     for (Button b : {Button::cmdNine, Button::cmdZero, Button::cmdTan}) {
         click(b);
     }
-    QCOMPARE(settled(), QStringLiteral("Overflow Error!"));
+    QCOMPARE(settled(), expected(kOverflowFunctionText.context, kOverflowFunctionText.english));
+    QCOMPARE(display()->text(), QStringLiteral("Overflow Error!"));
+    for (Button b : {Button::cmdOne, Button::cmdDivide, Button::cmdZero, Button::cmdEqual}) {
+        click(b);
+    }
+    QCOMPARE(settled(), expected(kDivisionByZeroText.context, kDivisionByZeroText.english));
+    QCOMPARE(display()->text(), QStringLiteral("Division by zero!"));
 }
 
 // A right-to-left language (Arabic, Hebrew) turns the application's direction round; the window

@@ -22,7 +22,7 @@
 #include <string>
 #include <string_view>
 
-#include "narrow.hpp"
+#include "wide_text.hpp"
 
 namespace {
 
@@ -33,7 +33,7 @@ const char* kind = "live";
 int wanted = 0;
 int seen = 0;
 
-using quorvane::win32_tests::narrow;
+using quorvane::ui::win32::narrowed;
 
 // A text property of the object itself: "-" when it has none; an empty text may come as no
 // string at all.
@@ -41,7 +41,7 @@ template <typename Get>
 std::string text(Get get) {
     BSTR value = nullptr;
     const HRESULT got = get(&value);
-    std::string out = got != S_OK ? std::string("-") : value != nullptr ? narrow(value) : "";
+    std::string out = got != S_OK ? std::string("-") : value != nullptr ? narrowed(value) : "";
     SysFreeString(value);
     return out;
 }

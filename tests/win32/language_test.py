@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
 """quorvane.exe in the user's UI language, under Wine: with LANG (which Wine takes the Windows UI
 language from) set to each locale below, every control's name for screen readers (MSAA, read by
-quorvane-window-probe) is its catalog's (po/LANG.po; the English where there is none), and the
-captions, places, numbers and messages are the same as in English, right to left included.
+quorvane-window-probe) is its catalog's (po/LANG.po; the English where there is none), and so
+are the words of what the display announces (UI Automation notifications, written down by
+quorvane-recorded-window, the same window); the captions, places, numbers and messages are the
+same as in English, right to left included.
 
-usage: language_test.py --wine W --probe P --program quorvane.exe --work DIR --wineserver S
-                        --prefix WINEPREFIX --po-dir po
+usage: language_test.py --wine W --probe P --recorded R --program quorvane.exe --work DIR
+                        --wineserver S --prefix WINEPREFIX --po-dir po
 """
 
 import argparse
@@ -26,9 +28,18 @@ WS_EX_LAYOUTRTL = 0x00400000
 
 # Locale, catalog (None: English).
 LOCALES = [("de_DE.UTF-8", "de"), ("ja_JP.UTF-8", "ja"), ("ar_EG.UTF-8", None)]
+# Presses, the display after them (the same in every language) and what is announced then, in the
+# catalog's words ({point} for the announcement's word "point", {Overflow Error!} for the
+# message's spoken text).
 SUMS = [(["cmdZero", "cmdDot", "cmdFive", "cmdPlus", "cmdZero", "cmdDot", "cmdTwo", "cmdFive",
-          "cmdEqual"], "0.75"),
-        (["cmdCac", "cmdNine", "cmdZero", "cmdTan"], "Overflow Error!")]
+          "cmdEqual"], "0.75", "0 {point} 7 5"),
+        (["cmdCac", "cmdNine", "cmdZero", "cmdTan"], "Overflow Error!", "{Overflow Error!}"),
+        (["cmdCac", "cmdOne", "cmdDivide", "cmdZero", "cmdEqual"], "Division by zero!",
+         "{Division by zero!}")]
+
+
+def spoken(template, texts):
+    return re.sub(r"\{([^}]*)\}", lambda m: texts[f"announcement/{m[1]}"], template)
 
 
 def read_catalog(path):
@@ -48,7 +59,7 @@ def read_catalog(path):
 def check_locale(args, locale, texts):
     end_wineserver(args)
     with harness.private_x_server() as display, window_manager(display):
-        session = Session(args, display)
+        session = Session(args, display, program=args.recorded)
         session.env.update(LANG=locale, LC_ALL=locale)
         session.env.pop("LANGUAGE", None)
         try:
@@ -66,19 +77,24 @@ def check_locale(args, locale, texts):
                 control = controls.get(int(fields[1]), "txtRes")
                 check(len(fields) > 2 and fields[2] == texts[control],
                       f"{locale}: {control} speaks {fields[2:3]}, expected {texts[control]!r}")
-            for presses, shows in SUMS:
+            for presses, shows, said in SUMS:
                 for name in presses:
                     session.click(name)
                 session.shows(shows, f"{locale}: {' '.join(presses)}")
-            # What a screen reader is told for an empty display is the language's word for it.
+                for _ in presses[1:]:
+                    session.notification(f"{locale}: during {' '.join(presses)}")
+                heard = session.notification(f"{locale}: after {' '.join(presses)}")
+                check(heard[3:4] == [spoken(said, texts)],
+                      f"{locale}: {shows!r} announced as {heard[3:4]}, "
+                      f"expected {spoken(said, texts)!r}")
+            # What a screen reader is told for an empty display is the language's word for it;
+            # the display keeps its own name.
             session.click("cmdCac")
             session.shows("", f"{locale}: C/AC")
-            spoken = [line.split("\t") for line in session.probe("names").splitlines()]
-            display = [fields[2] for fields in spoken
-                       if len(fields) > 2 and int(fields[1]) not in controls]
-            check(display == [texts["announcement/empty"]],
-                  f"{locale}: the emptied display speaks {display}, "
-                  f"expected {texts['announcement/empty']!r}")
+            said = session.notification(f"{locale}: after C/AC")
+            check(said[3:4] == [texts["announcement/empty"]] and said[5:6] == [texts["txtRes"]],
+                  f"{locale}: the emptied display announces {said[3:4]} as {said[5:6]}, "
+                  f"expected {texts['announcement/empty']!r} as {texts['txtRes']!r}")
         finally:
             session.stop()
             end_wineserver(args)
@@ -87,8 +103,8 @@ def check_locale(args, locale, texts):
 def main():
     parser = argparse.ArgumentParser(description=__doc__,
                                      formatter_class=argparse.RawDescriptionHelpFormatter)
-    for option in ("--wine", "--probe", "--program", "--work", "--wineserver", "--prefix",
-                   "--po-dir"):
+    for option in ("--wine", "--probe", "--recorded", "--program", "--work", "--wineserver",
+                   "--prefix", "--po-dir"):
         parser.add_argument(option, required=True)
     args = parser.parse_args()
     harness.watchdog(170)

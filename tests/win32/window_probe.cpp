@@ -12,6 +12,13 @@
 //   window-probe clipboard the clipboard's Unicode text, or "none" when it holds none
 //   window-probe set-clipboard TEXT  puts TEXT on the clipboard
 //   window-probe menu      "open" while a popup menu is shown, else "none"
+//   window-probe uia       the display as a UI Automation client reads it: its name, its value
+//                          and its live setting (which only the window's own provider gives,
+//                          not one Windows makes from MSAA); "-" for what could not be read,
+//                          "vtN" for a value of another type than expected
+//                          "none" alone where this Windows has no UI Automation client calls
+//   window-probe uia-calls which of the provider's calls this Windows' uiautomationcore.dll has:
+//                          one line each, the name and "yes" or "no"
 //
 // Exit status 1 when the window or the file is not there.
 
@@ -23,17 +30,18 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "control_ids.hpp"
-#include "narrow.hpp"
+#include "wide_text.hpp"
 
 namespace {
 
 constexpr std::wstring_view kCaption = L"Quorvane - v4.0.0";
 constexpr std::wstring_view kDialogClass = L"#32770";
 
-using quorvane::win32_tests::narrow;
+using quorvane::ui::win32::narrowed;
 
 // WM_GETTEXT rather than GetWindowText, which reads no control of another program.
 std::wstring windowText(HWND window) {
@@ -50,7 +58,7 @@ std::wstring windowText(HWND window) {
 std::string className(HWND window) {
     std::wstring name(256, L'\0');
     name.resize(static_cast<std::size_t>(GetClassNameW(window, name.data(), 256)));
-    return narrow(name);
+    return narrowed(name);
 }
 
 HWND findWindow() {
@@ -68,7 +76,7 @@ int printWindow(HWND dialog) {
     ClientToScreen(dialog, &origin);
     HWND owner = GetWindow(dialog, GW_OWNER);
     std::printf("class\t%s\n", className(dialog).c_str());
-    std::printf("caption\t%s\n", narrow(windowText(dialog)).c_str());
+    std::printf("caption\t%s\n", narrowed(windowText(dialog)).c_str());
     std::printf("style\t0x%08lx\n", style(dialog, GWL_STYLE));
     std::printf("exstyle\t0x%08lx\n", style(dialog, GWL_EXSTYLE));
     std::printf("owner\t%s\n", owner == nullptr         ? "none"
@@ -89,7 +97,7 @@ int printWindow(HWND dialog) {
                     GetDlgCtrlID(child), className(child).c_str(), style(child, GWL_STYLE),
                     style(child, GWL_EXSTYLE), r.left, r.top, r.right - r.left, r.bottom - r.top,
                     edit ? static_cast<long>(SendMessageW(child, EM_GETLIMITTEXT, 0, 0)) : 0L,
-                    narrow(windowText(child)).c_str());
+                    narrowed(windowText(child)).c_str());
     }
     return 0;
 }
@@ -108,7 +116,7 @@ Spoken ask(IAccessible* object) {
     self.lVal = CHILDID_SELF;
     BSTR name = nullptr;
     if (object->get_accName(self, &name) == S_OK && name != nullptr) {
-        spoken.name = narrow(name);
+        spoken.name = narrowed(name);
     }
     SysFreeString(name);
     VARIANT role{};
@@ -126,7 +134,7 @@ Spoken ask(IAccessible* object) {
     if (object->Invoke(DISPID_ACC_NAME, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYGET,
                        &noArguments, &invoked, nullptr, nullptr) == S_OK &&
         invoked.vt == VT_BSTR) {
-        spoken.lateBoundName = narrow(invoked.bstrVal);
+        spoken.lateBoundName = narrowed(invoked.bstrVal);
     }
     VariantClear(&invoked);
     return spoken;
@@ -258,7 +266,7 @@ int printFile(const wchar_t* path) {
         wchar_t* value = nullptr;
         if (VerQueryValueW(record.data(), key.c_str(), reinterpret_cast<void**>(&value), &length) !=
             FALSE) {
-            std::printf("string\t%s\t%s\n", narrow(name).c_str(), narrow(value).c_str());
+            std::printf("string\t%s\t%s\n", narrowed(name).c_str(), narrowed(value).c_str());
         }
     }
     return 0;
@@ -270,7 +278,7 @@ int printClipboard() {
     }
     HANDLE data = GetClipboardData(CF_UNICODETEXT);
     const auto* text = data != nullptr ? static_cast<const wchar_t*>(GlobalLock(data)) : nullptr;
-    std::printf("%s\n", text != nullptr ? ("text\t" + narrow(text)).c_str() : "none");
+    std::printf("%s\n", text != nullptr ? ("text\t" + narrowed(text)).c_str() : "none");
     if (text != nullptr) {
         GlobalUnlock(data);
     }
@@ -305,6 +313,65 @@ void declarePerMonitorAware() {
     }
 }
 
+// A UI Automation client through uiautomationcore.dll's flat calls, looked up by name: MinGW
+// has no import library for it. Node handles and property ids as Windows documents them.
+int printAutomation(HWND dialog) {
+    using Node = void*;
+    using NodeFromHandle = HRESULT(WINAPI*)(HWND, Node*);
+    using GetPropertyValue = HRESULT(WINAPI*)(Node, int, VARIANT*);
+    using NodeRelease = BOOL(WINAPI*)(Node);
+    HMODULE core = LoadLibraryW(L"uiautomationcore.dll");
+    const auto look = [core](const char* name) {
+        return core != nullptr ? reinterpret_cast<void*>(GetProcAddress(core, name)) : nullptr;
+    };
+    const auto fromHandle = reinterpret_cast<NodeFromHandle>(look("UiaNodeFromHandle"));
+    const auto property = reinterpret_cast<GetPropertyValue>(look("UiaGetPropertyValue"));
+    const auto release = reinterpret_cast<NodeRelease>(look("UiaNodeRelease"));
+    if (fromHandle == nullptr || property == nullptr || release == nullptr) {
+        std::printf("none\n");
+        return 0;
+    }
+    if (FAILED(CoInitializeEx(nullptr, COINIT_MULTITHREADED))) {
+        return 1;
+    }
+    HWND display = GetDlgItem(dialog, quorvane::ui::win32::kDisplayId);
+    Node node = nullptr;
+    std::string name = "-";
+    std::string value = "-";
+    std::string live = "-";
+    if (SUCCEEDED(fromHandle(display, &node)) && node != nullptr) {
+        constexpr int kName = 30005;
+        constexpr int kValueValue = 30045;
+        constexpr int kLiveSetting = 30135;
+        for (auto [id, out] : {std::pair{kName, &name}, std::pair{kValueValue, &value},
+                               std::pair{kLiveSetting, &live}}) {
+            VARIANT got{};
+            if (SUCCEEDED(property(node, id, &got)) && got.vt == VT_BSTR) {
+                *out = got.bstrVal != nullptr ? narrowed(got.bstrVal) : "";
+            } else if (got.vt == VT_I4) {
+                *out = std::to_string(got.lVal);
+            } else if (got.vt != VT_EMPTY) {
+                *out = "vt" + std::to_string(got.vt); // "not supported" comes as VT_UNKNOWN (13)
+            }
+            VariantClear(&got);
+        }
+        release(node);
+    }
+    std::printf("%s\t%s\t%s\n", name.c_str(), value.c_str(), live.c_str());
+    CoUninitialize();
+    return 0;
+}
+
+int printAutomationCalls() {
+    HMODULE core = LoadLibraryW(L"uiautomationcore.dll");
+    for (const char* name : {"UiaReturnRawElementProvider", "UiaHostProviderFromHwnd",
+                             "UiaRaiseNotificationEvent", "UiaRaiseAutomationEvent"}) {
+        const bool has = core != nullptr && GetProcAddress(core, name) != nullptr;
+        std::printf("%s\t%s\n", name, has ? "yes" : "no");
+    }
+    return 0;
+}
+
 } // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -318,6 +385,9 @@ int wmain(int argc, wchar_t** argv) {
     }
     if (command == L"set-clipboard" && argc > 2) {
         return setClipboard(argv[2]);
+    }
+    if (command == L"uia-calls") {
+        return printAutomationCalls();
     }
     if (command == L"menu") {
         HWND menu = FindWindowW(L"#32768", nullptr);
@@ -334,7 +404,7 @@ int wmain(int argc, wchar_t** argv) {
     if (command == L"text") {
         std::printf(
             "%s\n",
-            narrow(windowText(GetDlgItem(dialog, quorvane::ui::win32::kDisplayId))).c_str());
+            narrowed(windowText(GetDlgItem(dialog, quorvane::ui::win32::kDisplayId))).c_str());
         return 0;
     }
     if (command == L"focus") {
@@ -342,6 +412,9 @@ int wmain(int argc, wchar_t** argv) {
     }
     if (command == L"names") {
         return printNames(dialog);
+    }
+    if (command == L"uia") {
+        return printAutomation(dialog);
     }
     return 2;
 }

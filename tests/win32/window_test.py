@@ -1,7 +1,7 @@
 """The Windows program under Wine, in a private Xvfb server with openbox.
 
-    window_test.py --wine W --probe PROBE.exe --hook HOOK.exe --program quorvane.exe --work DIR
-                   --wineserver S --prefix P window|file
+    window_test.py --wine W --probe PROBE.exe --hook HOOK.exe --recorded RECORDED.exe
+                   --program quorvane.exe --work DIR --wineserver S --prefix P window|file
 
 window: the window as Windows sees it, read by the probe helper from inside Windows (class,
         caption, styles, owner, client area, every control's id, class, caption, rectangle and
@@ -11,7 +11,9 @@ window: the window as Windows sees it, read by the probe helper from inside Wind
         with xdotool: the keyboard (Tab, Shift+Tab, Enter, Space, Escape, typed keys), the
         default push button following the focus, Copy (Ctrl+C, the display's menu) read back
         from the clipboard, what a WinEvent hook hears after each click
-        (quorvane-event-hook: the display's live-region changes), a table of click sequences
+        (quorvane-event-hook: the display's live-region changes, its name staying "Display"),
+        the display through UI Automation, the UI Automation notifications of each press
+        (quorvane-recorded-window), a table of click sequences
         with the display read back after each press, the display's contrast on
         a screenshot, and closing with Alt+F4, which ends the program with status 0; then the
         rectangles again at 144 dpi.
@@ -84,15 +86,26 @@ def pixel_rect(left, top, width, height, dpi=96):
 class Session:
     """The program running under Wine on one X display, and the probe that reads it."""
 
-    def __init__(self, args, display):
+    def __init__(self, args, display, program=None):
         self.args = args
         self.display = display
         self.env = dict(os.environ, DISPLAY=display)
+        self.program = program or args.program
         self.process = None
+        self.output = None
 
     def start(self):
-        self.process = subprocess.Popen([self.args.wine, self.args.program], env=self.env,
-                                        stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL)
+        recorded = self.program != self.args.program
+        self.process = subprocess.Popen([self.args.wine, self.program], env=self.env,
+                                        stdin=subprocess.DEVNULL,
+                                        stdout=subprocess.PIPE if recorded else subprocess.DEVNULL,
+                                        text=True)
+        if recorded:
+            # quorvane-recorded-window's lines, one per notification.
+            self.notified = queue.Queue()
+            threading.Thread(target=lambda: [self.notified.put(line.rstrip("\r\n").split("\t"))
+                                             for line in self.process.stdout],
+                             daemon=True).start()
         self.x_window = harness.find_window(self.display, self.process)
         # Input is only taken once the window is active and the focus is on its first button.
         wait_for(lambda: (harness.x_tool(self.display, "xdotool", "getactivewindow") or "")
@@ -103,6 +116,22 @@ class Session:
     def stop(self):
         if self.process is not None:
             harness.stop(self.process)
+
+    def notification(self, what):
+        """The recorded window's next notification's fields."""
+        try:
+            return self.notified.get(timeout=15)
+        except queue.Empty:
+            raise CheckFailed(f"no notification {what}") from None
+
+    def close(self):
+        """Alt+F4, as a user closes the window; the program ends with status 0."""
+        self.key("alt+F4")
+        try:
+            status = self.process.wait(10)
+        except subprocess.TimeoutExpired:
+            raise CheckFailed("Alt+F4 did not end the program") from None
+        check(status == 0, f"the program ended with status {status}")
 
     def probe(self, *command):
         result = subprocess.run([self.args.wine, self.args.probe, *command], env=self.env,
@@ -313,9 +342,11 @@ def check_clicks(session):
 
 # Each press, the display after it and what screen readers are given to say, from a display that
 # is not empty: every press, those that leave the display as it was ("+") among them, is told.
-# The words are the shared ones of ui/model/announcement.hpp, as the Qt window says them.
+# The words are the shared ones of ui/model/announcement.hpp, as the Qt window says them (the
+# point a word, the digits after it one by one); they
+# are a UI Automation notification's text, while the display's own name stays "Display".
 LIVE_PRESSES = [("C/AC", "", "empty"), ("2", "2", "2"), ("+", "2", "2"), ("3", "3", "3"),
-                ("=", "5", "5"), ("Sqrt", "2.23606797749979", "2.23606797749979"),
+                ("=", "5", "5"), ("Sqrt", "2.23606797749979", "2 point 2 3 6 0 6 7 9 7 7 4 9 9 7 9"),
                 ("C/AC", "", "empty"), ("1", "1", "1"), (".", "1.", "1 point")]
 
 
@@ -366,8 +397,9 @@ def check_default_state_events(session):
 
 def check_live_region(session):
     """What a WinEvent hook on the program hears: after each click a live-region change of the
-    display, whose object, read in the hook, has the new text as its name (as a listener needs
-    to hear it) and as its value, with the focus still on the clicked button."""
+    display, whose object, read in the hook, is still named "Display" (so that a reader that
+    moves there says what it is) and has the new text as its value, with the focus still on the
+    clicked button."""
     session.click("cmdNine")
     session.shows("9", "a digit before the live-region check")
     hook = EventHook(session, "live", len(LIVE_PRESSES))
@@ -380,12 +412,99 @@ def check_live_region(session):
             control, spoken, value, focus = fields[1], fields[2], fields[3], int(fields[5])
             check(control == str(DISPLAY_ID), f"after {caption}: the change came from {control}")
             check(value == shown, f"after {caption}: the display's value {value!r}, not {shown!r}")
-            check(spoken == said, f"after {caption}: the display's name {spoken!r}, not {said!r}")
+            check(spoken == DISPLAY_SPOKEN_NAME,
+                  f"after {caption}: the display's name {spoken!r}, not {DISPLAY_SPOKEN_NAME!r}")
             check(focus == BUTTON_IDS[name], f"after {caption}: the focus on {focus}, not {name}")
         status = hook.process.wait(15)
         check(status == 0, f"the event hook ended with status {status}")
     finally:
         hook.stop()
+
+
+def check_automation(session):
+    """The display as a UI Automation client reads it, from its own provider (WM_GETOBJECT with
+    UiaRootObjectId): named "Display", its value the text shown. Said and skipped where the
+    Wine at hand has no client calls."""
+    for caption, shown in (("C/AC", ""), ("1", "1"), (".", "1.")):
+        session.click(BY_CAPTION[caption])
+        session.shows(shown, f"before reading UI Automation: after {caption}")
+    calls = dict(line.split("\t") for line in session.probe("uia-calls").splitlines())
+    # For the record: Windows 10 1709 and later raise notifications; Wine 8 cannot.
+    print("uiautomationcore.dll: " + ", ".join(f"{k} {v}" for k, v in calls.items()))
+    check(calls["UiaReturnRawElementProvider"] == "yes", f"no way to give a provider: {calls}")
+    fields = session.probe("uia").rstrip("\n").split("\t")
+    if fields == ["none"]:
+        print("UI Automation: this Wine has no client calls; the provider is not read")
+        return
+    check(len(fields) == 3, f"the UI Automation probe said {fields}")
+    name, value, live = fields
+    check(live == "1", f"live setting {live!r}: the display gives UI Automation no provider of its own")
+    check(name == DISPLAY_SPOKEN_NAME, f"UI Automation name {name!r}, not {DISPLAY_SPOKEN_NAME!r}")
+    # Wine 8 answers "not supported" (VT_UNKNOWN) for every Value pattern property of another
+    # program's element; the value is read from the provider itself in check_notifications.
+    if value == "vt13":
+        print("UI Automation: this Wine does not carry the display's value across")
+    else:
+        check(value == "1.", f"UI Automation value {value!r}, not '1.'")
+
+
+# Windows' numbers for a notification: the kind ActionCompleted, the processing MostRecent (the
+# newest display replaces any not yet spoken), one activity for every display.
+NOTIFICATION = ("2", "3", "quorvane.display")
+
+
+# The arrow keys from the first button, cmdZero, across the keypad as in the Qt window (the
+# window model's neighbours): (key, the button focused after it). At the keypad's edge the focus
+# stays.
+ARROWS = [("Up", "cmdOne"), ("Right", "cmdTwo"), ("Left", "cmdOne"), ("Up", "cmdFour"),
+          ("Down", "cmdOne"), ("Right", "cmdTwo"), ("Right", "cmdThree"), ("Down", "cmdEqual"),
+          ("Right", "cmdXpowy")]
+# 2 + 3 = from the start by the arrow keys and Space: (keys, the display after their Space).
+TWO_PLUS_THREE = [("Up Right space", "2"), ("Right Right Up space", "2"),
+                  ("Left Down space", "3"), ("Down space", "5")]
+
+
+def check_arrows(session):
+    """From the start, with the focus on cmdZero, the arrows move across the keypad; then 2 + 3 =
+    by arrows and Space alone, each press notified."""
+    check(session.focus() == BUTTON_IDS["cmdZero"], "the focus does not start on cmdZero")
+    for key, want in ARROWS:
+        before = session.focus()
+        session.key(key)
+        wait_for(lambda: session.focus() == BUTTON_IDS[want],
+                 f"{key} from {before} to focus {want} (on {session.focus()})")
+    session.key("Left")  # back along the row: Left from x^y is =
+    wait_for(lambda: session.focus() == BUTTON_IDS["cmdEqual"], "Left from x^y to =")
+    session.key(*"Up Up Left Left Down Down".split())  # to 3, 6, 5, 4, 1, 0
+    wait_for(lambda: session.focus() == BUTTON_IDS["cmdZero"], "arrows back to cmdZero")
+    for keys, shown in TWO_PLUS_THREE:
+        session.key(*keys.split())
+        session.shows(shown, f"2 + 3 = by arrows: after {keys}")
+        fields = session.notification(f"after {keys}")
+        check(fields[3:4] == [shown], f"after {keys}: notified {fields}")
+
+
+def check_notifications(args, display):
+    """The window's UI Automation notifications, written down by quorvane-recorded-window (the
+    same window with a recorder in place of Windows' UiaRaiseNotificationEvent): one per press,
+    saying what a listener is to hear, from the display's provider, which is named "Display"
+    and has the text shown as its value as each is raised; a copy is confirmed."""
+    session = Session(args, display, program=args.recorded)
+    try:
+        session.start()
+        check_arrows(session)
+        for caption, shown, said in LIVE_PRESSES:
+            session.click(BY_CAPTION[caption])
+            fields = session.notification(f"after {caption}")
+            want = ["notification", *NOTIFICATION[:2], said, NOTIFICATION[2],
+                    DISPLAY_SPOKEN_NAME, shown]
+            check(fields == want, f"after {caption}: notified {fields}, expected {want}")
+        session.key("ctrl+c")
+        fields = session.notification("after Ctrl+C")
+        check(fields[3:4] == ["Copied 1 point"], f"Ctrl+C on 1. notified {fields}")
+        session.close()
+    finally:
+        session.stop()
 
 
 def check_copy(session):
@@ -405,11 +524,12 @@ def check_copy(session):
     session.key("ctrl+c", "Tab")  # the Tab shows that Ctrl+C was handled
     wait_for(lambda: session.focus() == BUTTON_IDS["cmdDivide"], "Tab after Ctrl+C")
     check(clipboard() == "text\tkept", f"Ctrl+C on an empty display: clipboard {clipboard()!r}")
-    session.key("Menu")
-    menu_open(True)
-    session.key("c", "Escape")  # the greyed Copy does nothing
-    menu_open(False)
-    check(clipboard() == "text\tkept", f"the empty display's menu: clipboard {clipboard()!r}")
+    # From the keyboard no menu opens on an empty display: a greyed Copy alone would say nothing
+    # and hold every key. The Tab after the menu key moves on.
+    session.key("Menu", "Tab")
+    wait_for(lambda: session.focus() == BUTTON_IDS["cmdMinus"], "Tab after the menu key")
+    check(session.probe("menu").strip() == "none", "the empty display's menu opened")
+    check(clipboard() == "text\tkept", f"the empty display's menu key: clipboard {clipboard()!r}")
 
     for caption, shown in (("2", "2"), ("+", "2"), ("3", "3"), ("=", "5")):
         session.click(BY_CAPTION[caption])
@@ -477,12 +597,7 @@ def check_close(session):
     session.click("cmdCac")
     session.click("cmdFive")
     session.shows("5", "a press before closing")
-    session.key("alt+F4")
-    try:
-        status = session.process.wait(10)
-    except subprocess.TimeoutExpired:
-        raise CheckFailed("Alt+F4 did not end the program") from None
-    check(status == 0, f"the program ended with status {status}")
+    session.close()
 
 
 def end_wineserver(args):
@@ -522,6 +637,7 @@ def window_checks(args):
     default_dpi(args)
     end_wineserver(args)
     with harness.private_x_server() as display, window_manager(display):
+        check_notifications(args, display)
         session = Session(args, display)
         try:
             session.start()
@@ -532,6 +648,7 @@ def window_checks(args):
             check_default_state_events(session)
             check_default_button(session)
             check_live_region(session)
+            check_automation(session)
             check_copy(session)
             check_clicks(session)
             ratio = check_contrast(session, os.path.join(args.work, "quorvane-wine.png"))
@@ -601,8 +718,8 @@ def file_checks(args):
 def main():
     parser = argparse.ArgumentParser(description=__doc__,
                                      formatter_class=argparse.RawDescriptionHelpFormatter)
-    for option in ("--wine", "--probe", "--hook", "--program", "--work", "--wineserver",
-                   "--prefix"):
+    for option in ("--wine", "--probe", "--hook", "--recorded", "--program", "--work",
+                   "--wineserver", "--prefix"):
         parser.add_argument(option, required=True)
     # The build's version, as the version record holds it (A.B.C.D), and its text (A.BB).
     parser.add_argument("--version")

@@ -4,20 +4,26 @@
 #include <cstddef>
 #include <optional>
 #include <span>
+#include <string_view>
 
 #include "buttons.hpp"
 
 namespace quorvane::ui::model {
 
-// How the window answers the keyboard and where its focus and default button are: the rules both
-// windows (Qt's and Win32's) follow, written once. Each window turns its toolkit's key events into
-// a Key and does what actionFor says; what the toolkit itself already does the same way (Tab
-// through the focus order, Space on a button) it is left to do.
+// How the window answers the keyboard, where its focus and default button are, and when the
+// display's copy is offered: the rules both windows (Qt's and Win32's) follow, written once. Each
+// window turns its toolkit's events into a Key and does what actionFor says, asking the functions
+// below where the focus goes and what is offered; what the toolkit itself already does the same
+// way (Tab through the focus order, Space on a button) it may be left to do.
 
 // The keys the window has rules for, whatever a toolkit calls them.
 enum class Key {
     Tab,
     ShiftTab,
+    Up, // the arrow keys
+    Down,
+    Left,
+    Right,
     Enter,
     Space,
     Escape,
@@ -27,11 +33,15 @@ enum class Key {
 };
 
 enum class KeyAction {
-    PressFocused,    // the focused button is pressed, as by a click
-    FocusNext,       // the focus moves on in the focus order, from the last back to the first
-    FocusPrevious,   // and back, from the first to the last
-    CopyDisplay,     // the display's text goes to the clipboard; nothing is pressed
-    OpenDisplayMenu, // the display's context menu opens, with "Copy"
+    PressFocused,  // the focused button is pressed, as by a click
+    FocusNext,     // the focus moves on in the focus order, from the last back to the first
+    FocusPrevious, // and back, from the first to the last
+    FocusUp,       // the focus moves across the keypad, to the neighbour in that direction
+    FocusDown,     // (focusAfter); at the keypad's edge it stays where it is
+    FocusLeft,
+    FocusRight,
+    CopyDisplay, // the display's text goes to the clipboard when copyOffered; nothing is pressed
+    OpenDisplayMenu, // the display's context menu opens, with "Copy" (displayMenu says whether)
     Nothing,         // no cancel button, and no typing into the display
 };
 
@@ -43,6 +53,10 @@ struct KeyRule {
 inline constexpr std::array kKeyRules{
     KeyRule{Key::Tab, KeyAction::FocusNext},
     KeyRule{Key::ShiftTab, KeyAction::FocusPrevious},
+    KeyRule{Key::Up, KeyAction::FocusUp},
+    KeyRule{Key::Down, KeyAction::FocusDown},
+    KeyRule{Key::Left, KeyAction::FocusLeft},
+    KeyRule{Key::Right, KeyAction::FocusRight},
     // Enter presses the focused button, since a button always has the focus; the default button
     // would take it only with the focus elsewhere.
     KeyRule{Key::Enter, KeyAction::PressFocused},
@@ -53,6 +67,7 @@ inline constexpr std::array kKeyRules{
     KeyRule{Key::Typed, KeyAction::Nothing},
 };
 
+// A key without a rule does nothing.
 constexpr KeyAction actionFor(Key key) noexcept {
     for (const KeyRule& rule : kKeyRules) {
         if (rule.key == key) {
@@ -62,16 +77,53 @@ constexpr KeyAction actionFor(Key key) noexcept {
     return KeyAction::Nothing;
 }
 
-// The window's default push button. While a button has the focus, that button is the default
-// one (it is what Enter presses, and it is drawn so); with the focus on no button, this one is.
+// The buttons in the focus order (the layout table's focus places, ascending); the display
+// comes before them but is never focused. The focus starts on the first.
+std::span<const Button, kButtonCount> focusOrder() noexcept;
+
+// Where a focus action takes the focus from `focused`: along the focus order for the Tab keys
+// (round from the last to the first), across the keypad for the arrows, by the layout table's
+// geometry. An arrow goes to the nearest button in its direction whose row (Left, Right) or column
+// (Up, Down) overlaps the focused one's, the one nearest in line when several do (the left one of
+// two as near): Up from "1" is "4", Right from "1" is "2", Down from "Show Hex" is "7". At the
+// keypad's edge the focus stays, as on a keypad: nothing wraps round. Any other action leaves the
+// focus where it is.
+Button focusAfter(Button focused, KeyAction action) noexcept;
+
+// The window's default push button: the focused button, since it is what Enter presses, and
+// with the focus on no button (the window inactive, say) this one.
 inline constexpr Button kDefaultButton = Button::cmdEqual;
 
 constexpr Button defaultButton(std::optional<Button> focused) noexcept {
     return focused.value_or(kDefaultButton);
 }
 
-// The buttons in the focus order (the layout table's focus places, ascending); the display
-// comes before them but is never focused. The focus starts on the first.
-std::span<const Button, kButtonCount> focusOrder() noexcept;
+// Copy (the key, and the menu's item) is offered only with something to copy: an empty display
+// leaves the clipboard as it was.
+constexpr bool copyOffered(std::string_view display) noexcept { return !display.empty(); }
+
+// The display's context menu holds one item, Copy. From the keyboard it opens only when Copy is
+// offered: a menu of one greyed item says nothing to a screen reader and would hold every key
+// until Escape, which a listener has no reason to press. A click opens it always, greyed where
+// there is nothing to copy, as the eye sees at once.
+enum class MenuOpenedBy { Keyboard, Mouse };
+
+struct DisplayMenu {
+    bool opens;
+    bool copyEnabled;
+};
+
+constexpr DisplayMenu displayMenu(std::string_view display, MenuOpenedBy by) noexcept {
+    return {by == MenuOpenedBy::Mouse || copyOffered(display), copyOffered(display)};
+}
+
+// When the display's menu closes, the focused button is told again to screen readers: the menu
+// never took the focus from it, so its closing moves none that they would hear of, and they would
+// stay on the item that is gone. A window no longer active (another took over while the menu was
+// open) has no focus to tell. Returns the button to tell, if any.
+constexpr std::optional<Button> focusToTellAfterMenu(std::optional<Button> focused,
+                                                     bool windowActive) noexcept {
+    return windowActive ? focused : std::nullopt;
+}
 
 } // namespace quorvane::ui::model

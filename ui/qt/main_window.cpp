@@ -349,6 +349,10 @@ void mainFrm::keyPressEvent(QKeyEvent* event) {
     case model::KeyAction::PressFocused:
     case model::KeyAction::FocusNext:
     case model::KeyAction::FocusPrevious:
+    case model::KeyAction::FocusUp:
+    case model::KeyAction::FocusDown:
+    case model::KeyAction::FocusLeft:
+    case model::KeyAction::FocusRight:
         QDialog::keyPressEvent(event);
         return;
     }

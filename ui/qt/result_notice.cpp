@@ -68,10 +68,10 @@ ResultNotice::~ResultNotice() = default;
 
 void ResultNotice::announce(const QString& display) {
     // In the user's language, as the spoken names are (English where no catalog has the words).
-    const std::string empty = translated(model::kEmptyDisplayText).toStdString();
-    const std::string point = translated(model::kPointText).toStdString();
+    static const model::SpokenWords words = model::spokenWords(
+        [](const model::WindowText& word) { return translated(word).toStdString(); });
     pending_ =
-        QString::fromStdString(model::announcementText(display.toStdString(), {empty, point}));
+        QString::fromStdString(model::spokenDisplay(display.toStdString(), std::nullopt, words));
     settle_.start();
 }
 

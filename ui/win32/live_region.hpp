@@ -24,8 +24,6 @@ public:
     void attach(HWND control);
     // Tells screen readers that the control's name now says something new.
     void changed() const;
-    // Whether the live setting could be given; for the record only.
-    bool annotated() const noexcept { return services_ != nullptr; }
 
 private:
     HWND control_ = nullptr;

@@ -13,10 +13,12 @@
 
 #include "announcement.hpp"
 #include "control_ids.hpp"
+#include "display_provider.hpp"
 #include "dpi.hpp"
 #include "live_region.hpp"
 #include "spoken_name.hpp"
 #include "translated.hpp"
+#include "wide_text.hpp"
 #include "window_layout.hpp"
 #include "window_rules.hpp"
 
@@ -31,27 +33,18 @@ constexpr UINT_PTR kDisplaySubclass = 1;
 constexpr UINT_PTR kFocusSubclass = 3; // the spoken names' subclass is 2
 constexpr int kIconResource = 1;       // the first icon group of the program file
 
-std::wstring widen(std::string_view text) {
-    if (text.empty()) {
-        return {};
-    }
-    const int size = static_cast<int>(text.size());
-    std::wstring wide(
-        static_cast<std::size_t>(MultiByteToWideChar(CP_UTF8, 0, text.data(), size, nullptr, 0)),
-        L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text.data(), size, wide.data(), static_cast<int>(wide.size()));
-    return wide;
+// The words screen readers are given for the display, in the user's language, looked up once:
+// the UI language does not change while the window is open.
+const model::SpokenWords& spokenWords() {
+    static const model::SpokenWords words = model::spokenWords(
+        [](const model::WindowText& word) { return translatedUtf8(word.context, word.english); });
+    return words;
 }
 
 // What screen readers say for the display after a press: its text as a listener needs to hear it,
-// in the words the Qt window uses too ("empty", "1 point"), in the user's language. The words are
-// looked up once: the UI language does not change while the window is open.
-std::wstring spokenDisplay(std::string_view text) {
-    static const std::string empty =
-        translatedUtf8(model::kEmptyDisplayText.context, model::kEmptyDisplayText.english);
-    static const std::string point =
-        translatedUtf8(model::kPointText.context, model::kPointText.english);
-    return widen(model::announcementText(text, {empty, point}));
+// in the words the Qt window uses too ("empty", "1 point 5").
+std::wstring spokenDisplay(std::string_view text, std::optional<Button> pressed) {
+    return widened(model::spokenDisplay(text, pressed, spokenWords()));
 }
 
 // A key as Windows reports it, by the window's rules (window_rules.hpp); none for a key that
@@ -66,6 +59,14 @@ std::optional<model::Key> keyOf(WPARAM key) {
         return model::Key::ContextMenu;
     }
     switch (key) {
+    case VK_UP:
+        return model::Key::Up;
+    case VK_DOWN:
+        return model::Key::Down;
+    case VK_LEFT:
+        return model::Key::Left;
+    case VK_RIGHT:
+        return model::Key::Right;
     case VK_TAB:
         return shift ? model::Key::ShiftTab : model::Key::Tab;
     case VK_RETURN:
@@ -106,7 +107,7 @@ HFONT dialogFont(std::string_view family, int hundredthsOfPoints, LONG weight, U
     font.lfWeight = weight;
     font.lfCharSet = ANSI_CHARSET;
     font.lfQuality = DEFAULT_QUALITY;
-    const std::wstring face = widen(family);
+    const std::wstring face = widened(family);
     face.copy(font.lfFaceName, LF_FACESIZE - 1);
     HFONT created = CreateFontIndirectW(&font);
 
@@ -150,6 +151,9 @@ mainFrm::~mainFrm() {
             DeleteObject(font);
         }
     }
+    if (displayProvider_ != nullptr) {
+        displayProvider_->Release();
+    }
 }
 
 bool mainFrm::create(HINSTANCE instance) {
@@ -160,7 +164,7 @@ bool mainFrm::create(HINSTANCE instance) {
     if (owner_ == nullptr) {
         return false;
     }
-    const std::vector<WORD> words = dialogTemplate(widen(model::kCaption));
+    const std::vector<WORD> words = dialogTemplate(widened(model::kCaption));
     dialog_ =
         CreateDialogIndirectParamW(instance, reinterpret_cast<LPCDLGTEMPLATEW>(words.data()),
                                    owner_, &mainFrm::dialogProc, reinterpret_cast<LPARAM>(this));
@@ -192,7 +196,22 @@ bool mainFrm::handleDialogMessage(MSG& message) const noexcept {
             if (down) {
                 RECT shown{};
                 GetWindowRect(txtRes_, &shown);
-                openDisplayMenu({shown.right, shown.bottom}, TPM_RIGHTALIGN);
+                openDisplayMenu({shown.right, shown.bottom}, TPM_RIGHTALIGN,
+                                model::MenuOpenedBy::Keyboard);
+            }
+            return true;
+        // Across the keypad, by the model's neighbours; the dialog manager would move along the
+        // Tab order. Taken on key-up too, so that it has no say.
+        case model::KeyAction::FocusUp:
+        case model::KeyAction::FocusDown:
+        case model::KeyAction::FocusLeft:
+        case model::KeyAction::FocusRight:
+            if (down) {
+                if (const std::optional<Button> from = focusedButton()) {
+                    HWND to = buttons_[static_cast<std::size_t>(
+                        model::focusAfter(*from, model::actionFor(*key)))];
+                    SendMessageW(dialog_, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(to), TRUE);
+                }
             }
             return true;
         // Enter presses the focused button, however it got the focus; the dialog manager would
@@ -277,9 +296,10 @@ INT_PTR mainFrm::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         RECT shown{};
         GetWindowRect(txtRes_, &shown);
         if (at.x == -1 && at.y == -1) {
-            openDisplayMenu({shown.right, shown.bottom}, TPM_RIGHTALIGN);
+            openDisplayMenu({shown.right, shown.bottom}, TPM_RIGHTALIGN,
+                            model::MenuOpenedBy::Keyboard);
         } else if (PtInRect(&shown, at) != FALSE) {
-            openDisplayMenu(at, TPM_LEFTALIGN);
+            openDisplayMenu(at, TPM_LEFTALIGN, model::MenuOpenedBy::Mouse);
         }
         return TRUE;
     }
@@ -300,7 +320,9 @@ void mainFrm::buildControls() {
     SendMessageW(txtRes_, EM_SETLIMITTEXT, DisplayText::kMaxLength, 0);
     SetWindowSubclass(txtRes_, &mainFrm::displayProc, kDisplaySubclass,
                       reinterpret_cast<DWORD_PTR>(this));
-    giveSpokenName(txtRes_, translated(model::kDisplayName, model::kDisplayAccessibleName));
+    const std::wstring displayName = translated(model::kDisplayName, model::kDisplayAccessibleName);
+    giveSpokenName(txtRes_, displayName);
+    displayProvider_ = new DisplayProvider(txtRes_, displayName);
     liveRegion_.attach(txtRes_);
 
     // The buttons in their focus order: a dialog's Tab order is the order of its child windows.
@@ -313,7 +335,7 @@ void mainFrm::buildControls() {
         const ButtonInfo& info = buttonInfo(layout->button);
         const bool isDefault = layout->button == model::kDefaultButton;
         HWND button = CreateWindowExW(
-            0, L"BUTTON", widen(info.caption).c_str(),
+            0, L"BUTTON", widened(info.caption).c_str(),
             WS_CHILD | WS_VISIBLE | WS_TABSTOP | (isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON), 0,
             0, 0, 0, dialog_, reinterpret_cast<HMENU>(INT_PTR{buttonId(layout->button)}), instance_,
             nullptr);
@@ -377,48 +399,74 @@ void mainFrm::setIcons() {
     }
 }
 
-// After each press the display is news for screen readers: its name becomes what it now says,
-// and then it tells them so, as a polite live region; the focus stays on the button.
+// After each press the display is news for screen readers; the focus stays on the button. It
+// keeps its name, "Display", so that a reader that moves to it says what it is; its value is the
+// text as shown. It tells of the change as a polite live region (MSAA, which JAWS reads) and as a
+// UI Automation notification of what a listener is to hear (NVDA, Narrator), the newest of which
+// replaces any not yet spoken.
 void mainFrm::press(Button button) {
     calculator_.click(button);
+    lastPressed_ = button;
     showDisplayText();
-    setSpokenName(txtRes_, spokenDisplay(calculator_.displayText().str()));
+    announce(spokenDisplay(calculator_.displayText().str(), lastPressed_));
+}
+
+void mainFrm::announce(const std::wstring& spoken) const {
     liveRegion_.changed();
+    displayProvider_->notify(spoken);
+}
+
+std::optional<Button> mainFrm::focusedButton() const {
+    const auto at = std::find(buttons_.begin(), buttons_.end(), GetFocus());
+    return at != buttons_.end() ? std::optional(static_cast<Button>(at - buttons_.begin()))
+                                : std::nullopt;
 }
 
 void mainFrm::showDisplayText() {
-    SetWindowTextW(txtRes_, widen(calculator_.displayText().str()).c_str());
+    SetWindowTextW(txtRes_, widened(calculator_.displayText().str()).c_str());
     InvalidateRect(txtRes_, nullptr, TRUE);
 }
 
-// The display's text on the clipboard, as Unicode text. An empty display has nothing to give, so
-// the clipboard keeps what it had. Nothing is pressed and the focus stays where it is.
+// The display's text on the clipboard, as Unicode text, confirmed to screen readers ("Copied
+// 5"). An empty display has nothing to give, so the clipboard keeps what it had. Nothing is
+// pressed and the focus stays where it is.
 void mainFrm::copyDisplay() const {
-    const std::wstring text = widen(calculator_.displayText().str());
-    if (text.empty() || OpenClipboard(dialog_) == FALSE) {
+    const std::string& shown = calculator_.displayText().str();
+    const std::wstring text = widened(shown);
+    if (!model::copyOffered(shown) || OpenClipboard(dialog_) == FALSE) {
         return;
     }
     EmptyClipboard();
     const std::size_t bytes = (text.size() + 1) * sizeof(wchar_t);
-    if (HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes)) {
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
+    if (memory != nullptr) {
         std::memcpy(GlobalLock(memory), text.c_str(), bytes);
         GlobalUnlock(memory);
         // Once set, the memory is the clipboard's.
         if (SetClipboardData(CF_UNICODETEXT, memory) == nullptr) {
             GlobalFree(memory);
+            memory = nullptr;
         }
     }
     CloseClipboard();
+    if (memory != nullptr) {
+        announce(widened(model::spokenCopy(shown, lastPressed_, spokenWords())));
+    }
 }
 
-// The display's context menu, with its one item, greyed while there is nothing to copy.
-void mainFrm::openDisplayMenu(POINT at, UINT align) const {
+// The display's context menu, with its one item, by the model's rule: from the keyboard only with
+// something to copy, from a click always, greyed while there is nothing to copy.
+void mainFrm::openDisplayMenu(POINT at, UINT align, model::MenuOpenedBy by) const {
     constexpr UINT kCopy = 1;
+    const model::DisplayMenu rule = model::displayMenu(calculator_.displayText().str(), by);
+    if (!rule.opens) {
+        return;
+    }
     HMENU menu = CreatePopupMenu();
     if (menu == nullptr) {
         return;
     }
-    const UINT state = calculator_.displayText().str().empty() ? MF_GRAYED : MF_ENABLED;
+    const UINT state = rule.copyEnabled ? MF_ENABLED : MF_GRAYED;
     const std::wstring item =
         L"&" + translated(model::kCopyText.context, model::kCopyText.english) + L"\tCtrl+C";
     AppendMenuW(menu, MF_STRING | state, kCopy, item.c_str());
@@ -427,9 +475,10 @@ void mainFrm::openDisplayMenu(POINT at, UINT align) const {
     DestroyMenu(menu);
     // The menu never took the keyboard focus, so its closing moves none, and a screen reader
     // that followed the menu's items is left there: it is told the focused button again.
-    HWND focused = GetFocus();
-    if (focused != nullptr && GetParent(focused) == dialog_) {
-        NotifyWinEvent(EVENT_OBJECT_FOCUS, focused, OBJID_CLIENT, CHILDID_SELF);
+    if (const std::optional<Button> told =
+            model::focusToTellAfterMenu(focusedButton(), GetForegroundWindow() == dialog_)) {
+        NotifyWinEvent(EVENT_OBJECT_FOCUS, buttons_[static_cast<std::size_t>(*told)], OBJID_CLIENT,
+                       CHILDID_SELF);
     }
     if (chosen == static_cast<BOOL>(kCopy)) {
         copyDisplay();
@@ -439,14 +488,31 @@ void mainFrm::openDisplayMenu(POINT at, UINT align) const {
 // The display keeps the disabled edit control's behaviour (no focus, no typing, no selection,
 // its text for screen readers) but not its grey text, which is hard to read on the button face:
 // it is drawn in the system's button text colour instead, so high-contrast schemes apply too.
+//
+// UI Automation clients get the display's own provider; MSAA clients the spoken-name object.
 LRESULT CALLBACK mainFrm::displayProc(HWND display, UINT message, WPARAM wParam, LPARAM lParam,
                                       UINT_PTR, DWORD_PTR data) {
+    auto* window = reinterpret_cast<mainFrm*>(data);
     switch (message) {
     case WM_PAINT:
-        reinterpret_cast<const mainFrm*>(data)->paintDisplay();
+        window->paintDisplay();
         return 0;
     case WM_ERASEBKGND:
         return 1;
+    // The object id is a DWORD: on 64-bit Windows lParam may carry it sign-extended or not.
+    case WM_GETOBJECT:
+        if (static_cast<LONG>(static_cast<DWORD>(lParam)) == uia::kRootObjectId &&
+            window->displayProvider_ != nullptr) {
+            if (const LRESULT given = window->displayProvider_->answer(wParam, lParam)) {
+                return given;
+            }
+        }
+        break;
+    case WM_DESTROY:
+        if (window->displayProvider_ != nullptr) {
+            window->displayProvider_->detach();
+        }
+        break;
     case WM_NCDESTROY:
         RemoveWindowSubclass(display, &mainFrm::displayProc, kDisplaySubclass);
         break;

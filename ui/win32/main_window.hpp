@@ -1,12 +1,16 @@
 #pragma once
 
 #include <array>
+#include <optional>
+#include <string>
 
 #include <windows.h>
 
 #include "buttons.hpp"
 #include "calculator.hpp"
+#include "display_provider.hpp"
 #include "live_region.hpp"
+#include "window_rules.hpp"
 
 namespace quorvane::ui::win32 {
 
@@ -19,7 +23,8 @@ namespace quorvane::ui::win32 {
 // through the focus order, Enter on the focused push button or else the default button cmdEqual,
 // Space on the focused button) and screen readers are told it is a dialog. The focused push
 // button is the default one while it has the focus. After each press the display, a polite live
-// region, tells screen readers its new text; Ctrl+C and the display's menu copy it.
+// region with a UI Automation provider of its own, tells screen readers its new text; Ctrl+C and
+// the display's menu copy it.
 class mainFrm {
 public:
     mainFrm() = default;
@@ -52,7 +57,9 @@ private:
     void paintDisplay() const;
     void markDefault(HWND focused);
     void copyDisplay() const;
-    void openDisplayMenu(POINT at, UINT align) const;
+    void openDisplayMenu(POINT at, UINT align, model::MenuOpenedBy by) const;
+    void announce(const std::wstring& spoken) const;
+    std::optional<Button> focusedButton() const;
 
     HINSTANCE instance_ = nullptr;
     HWND owner_ = nullptr;
@@ -62,7 +69,9 @@ private:
     HFONT displayFont_ = nullptr;
     HFONT buttonFont_ = nullptr;
     LiveRegion liveRegion_;
+    DisplayProvider* displayProvider_ = nullptr; // one reference, released with the window
     Calculator calculator_;
+    std::optional<Button> lastPressed_; // none before the first press
 };
 
 } // namespace quorvane::ui::win32

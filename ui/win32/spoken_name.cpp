@@ -9,8 +9,6 @@ namespace quorvane::ui::win32 {
 namespace {
 
 constexpr UINT_PTR kSpokenNameSubclass = 2; // the display's paint subclass is 1
-// The name is also the control's window property, for setSpokenName.
-constexpr const wchar_t* kSpokenNameProperty = L"quorvane.spokenName";
 
 // A screen reader asks a window for its object (WM_GETOBJECT) and reads the name from it. The
 // object Windows makes for a standard control takes the name from the caption, and the ways of
@@ -203,7 +201,6 @@ LRESULT CALLBACK spokenNameProc(HWND control, UINT message, WPARAM wParam, LPARA
         }
     } else if (message == WM_NCDESTROY) {
         RemoveWindowSubclass(control, &spokenNameProc, kSpokenNameSubclass);
-        RemovePropW(control, kSpokenNameProperty);
         delete name;
     }
     return DefSubclassProc(control, message, wParam, lParam);
@@ -211,20 +208,12 @@ LRESULT CALLBACK spokenNameProc(HWND control, UINT message, WPARAM wParam, LPARA
 
 } // namespace
 
-void setSpokenName(HWND control, std::wstring name) {
-    if (auto* held = static_cast<std::wstring*>(GetPropW(control, kSpokenNameProperty))) {
-        *held = std::move(name);
-    }
-}
-
 void giveSpokenName(HWND control, std::wstring name) {
     auto* owned = new std::wstring(std::move(name));
     if (SetWindowSubclass(control, &spokenNameProc, kSpokenNameSubclass,
                           reinterpret_cast<DWORD_PTR>(owned)) == FALSE) {
         delete owned;
-        return;
     }
-    SetPropW(control, kSpokenNameProperty, owned);
 }
 
 } // namespace quorvane::ui::win32

@@ -13,7 +13,4 @@ namespace quorvane::ui::win32 {
 // The name lasts as long as the control. COM must be initialised on the control's thread.
 void giveSpokenName(HWND control, std::wstring name);
 
-// Changes the name given by giveSpokenName; what a screen reader asks from then on gets it.
-void setSpokenName(HWND control, std::wstring name);
-
 } // namespace quorvane::ui::win32

@@ -2,21 +2,10 @@
 
 #include <windows.h>
 
+#include "wide_text.hpp"
 #include "window_text_ids.hpp"
 
 namespace quorvane::ui::win32 {
-namespace {
-
-std::wstring widened(std::string_view text) {
-    const int size = static_cast<int>(text.size());
-    std::wstring wide(
-        static_cast<std::size_t>(MultiByteToWideChar(CP_UTF8, 0, text.data(), size, nullptr, 0)),
-        L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text.data(), size, wide.data(), static_cast<int>(wide.size()));
-    return wide;
-}
-
-} // namespace
 
 std::wstring translated(std::string_view context, std::string_view english) {
     for (const TextId& text : kTextIds) {
@@ -37,14 +26,7 @@ std::wstring translated(std::string_view context, std::string_view english) {
 }
 
 std::string translatedUtf8(std::string_view context, std::string_view english) {
-    const std::wstring wide = translated(context, english);
-    const int size = static_cast<int>(wide.size());
-    std::string text(static_cast<std::size_t>(WideCharToMultiByte(CP_UTF8, 0, wide.data(), size,
-                                                                  nullptr, 0, nullptr, nullptr)),
-                     '\0');
-    WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, text.data(), static_cast<int>(text.size()),
-                        nullptr, nullptr);
-    return text;
+    return narrowed(translated(context, english));
 }
 
 } // namespace quorvane::ui::win32
