@@ -263,9 +263,7 @@ def main(run, seconds=50):
             print("FAILED: dbus-run-session not found (scripts/install-deps --test)", file=sys.stderr)
             sys.exit(1)
         with tempfile.TemporaryDirectory(prefix="quorvane-e2e-") as runtime_dir:
-            # What the program keeps between starts stays in the session's directory too.
-            env = dict(os.environ, XDG_RUNTIME_DIR=runtime_dir,
-                       XDG_CACHE_HOME=os.path.join(runtime_dir, "cache"))
+            env = dict(os.environ, XDG_RUNTIME_DIR=runtime_dir)
             env[SESSION_MARK] = "1"
             env.pop("DBUS_SESSION_BUS_ADDRESS", None)
             inner = subprocess.Popen([launcher, "--", sys.executable, *sys.argv], env=env)

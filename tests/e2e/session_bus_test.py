@@ -46,9 +46,7 @@ def run_once(program, display, runtime_dir, extra_env):
     token = uuid.uuid4().hex
     env = {k: v for k, v in os.environ.items()
            if k not in ("DBUS_SESSION_BUS_ADDRESS", "WAYLAND_DISPLAY", "AT_SPI_BUS_ADDRESS")}
-    # What the window keeps for its next start stays in the check's directory.
-    env.update(DISPLAY=display, QT_QPA_PLATFORM="xcb", XDG_RUNTIME_DIR=runtime_dir,
-               XDG_CACHE_HOME=os.path.join(runtime_dir, "cache"))
+    env.update(DISPLAY=display, QT_QPA_PLATFORM="xcb", XDG_RUNTIME_DIR=runtime_dir)
     for name, value in extra_env.items():
         if value is None:
             env.pop(name, None)

@@ -280,18 +280,16 @@ def check_window_starts(program):
     """The optimised window opens and keeps running until it is stopped: its flags differ from the
     debug build's that every other check runs (link-time optimisation merges the compile flags of
     the program and of Qt anew), and a mismatch there shows only once the window starts."""
-    # What the window keeps for its next start goes to a directory of this check's own.
-    with tempfile.TemporaryDirectory(prefix="quorvane-cache-") as cache:
-        env = dict(os.environ, QT_QPA_PLATFORM="offscreen", XDG_CACHE_HOME=cache)
-        with subprocess.Popen([program], env=env, stdout=subprocess.PIPE,
-                              stderr=subprocess.STDOUT, text=True) as window:
-            try:
-                output, _ = window.communicate(timeout=2.0)
-                raise Failure(
-                    f"{program} ended with status {window.returncode} as it started\n{output}")
-            except subprocess.TimeoutExpired:
-                window.terminate()
-                window.communicate()
+    env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
+    with subprocess.Popen([program], env=env, stdout=subprocess.PIPE,
+                          stderr=subprocess.STDOUT, text=True) as window:
+        try:
+            output, _ = window.communicate(timeout=2.0)
+            raise Failure(
+                f"{program} ended with status {window.returncode} as it started\n{output}")
+        except subprocess.TimeoutExpired:
+            window.terminate()
+            window.communicate()
     print(f"{program}: the window started and kept running")
 
 

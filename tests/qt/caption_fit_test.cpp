@@ -1,24 +1,19 @@
 // The buttons' captions under desktop fonts that do not fit: the font shrinks until every caption
 // fits its button in height as well as in width, and a font that cannot fit at any size stops
-// at the smallest legible size instead of shrinking for ever. What a start measured is remembered
-// for the next one, which draws it at once and confirms it after its first paint; a remembered
-// font that no longer holds is measured again.
+// at the smallest legible size instead of shrinking for ever. The captions and the display follow
+// the desktop's font when it changes while the window is open, and the window leaves the
+// application's font to the desktop.
 
 #include <QApplication>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QFont>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStringList>
 #include <QTest>
 
 #include <memory>
 
-#include "caption_memory.hpp"
 #include "main_window.hpp"
 
 namespace {
@@ -26,18 +21,28 @@ namespace {
 // Pixels of a button's edge taken by its frame and bevel, on each side, in the usual styles.
 constexpr int kFrame = 2;
 
+// Counts the application's font changes: each one the program made would stop Qt from passing on
+// the desktop's own.
+class FontChangeCount final : public QObject {
+public:
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == qApp && event->type() == QEvent::ApplicationFontChange) {
+            ++count;
+        }
+        return false;
+    }
+};
+
 } // namespace
 
 class CaptionFitTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() {
-        desktopFont_ = QApplication::font();
-        QVERIFY2(!qEnvironmentVariableIsEmpty("XDG_CACHE_HOME"),
-                 "the suite keeps its own cache directory (XDG_CACHE_HOME)");
-    }
-    void init() { forget(); }
+    void initTestCase() { desktopFont_ = QApplication::font(); }
     void cleanup() {
         window_.reset();
         QApplication::setFont(desktopFont_);
@@ -76,117 +81,53 @@ private slots:
         }
     }
 
-    // A second start under the same desktop font has the captions' font before it is first
-    // shown, the one the first start measured, and the application's font is the desktop's again.
-    void aRememberedFitIsDrawnAtOnce() {
-        const QFont measured = firstStart(shrinkingFont());
-        const QString kept = remembered();
+    // The desktop's font changing while the window is open (as Qt passes it on, to the
+    // application and every widget): the captions are fitted to the new font, and fitted back when
+    // it changes again; the display takes the new face at its own size and weight.
+    void theFontsFollowTheDesktopsFont() {
+        const QFont small = dejaVu(5.0); // small enough to fit as it is
+        open(small);
+        QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+        QCOMPARE(captionPoints(), 5.0);
+        const QFont displayed = display().font();
+
+        changeDesktopFont(dejaVu(11.0));
+        QVERIFY2(captionPoints() < 11.0, "the captions kept the old font or overflow at 11 pt");
+        QVERIFY(captionPoints() > 5.0);
+        everyCaptionFits();
+        changeDesktopFont(small);
+        QCOMPARE(captionPoints(), 5.0);
+
+        QFont serif(QStringLiteral("DejaVu Serif"));
+        serif.setPointSizeF(5.0);
+        changeDesktopFont(serif);
+        QCOMPARE(QFontInfo(captionFont()).family(), QStringLiteral("DejaVu Serif"));
+        QCOMPARE(QFontInfo(display().font()).family(), QStringLiteral("DejaVu Serif"));
+        QCOMPARE(display().font().pointSizeF(), displayed.pointSizeF());
+        QCOMPARE(display().font().weight(), displayed.weight());
+    }
+
+    // From before the window is made until after its first paint, the application's font stays
+    // the desktop's: once a program sets it, Qt no longer passes on the desktop's changes.
+    void theApplicationsFontIsLeftToTheDesktop() {
+        QApplication::setFont(dejaVu(11.0));
+        FontChangeCount changes;
+        qApp->installEventFilter(&changes);
         window_ = std::make_unique<quorvane::ui::qt::mainFrm>();
-        QCOMPARE(captionFont(), measured);
-        QCOMPARE(QApplication::font(), shrinkingFont());
-        showAndConfirm();
-        QCOMPARE(captionFont(), measured);
-        QCOMPARE(remembered(), kept);
-    }
-
-    // Remembered fits changed by hand, as a change of fonts since would leave them.
-    void aRememberedFitIsConfirmed_data() {
-        QTest::addColumn<QString>("points");
-        QTest::addColumn<QString>("face");
-        QTest::addColumn<bool>("measuredAgain");
-        // A smaller size that still fits in the same face holds: nothing tells it from one
-        // measured under these very conditions.
-        QTest::newRow("smaller, fits") << "7.5"
-                                       << "" << false;
-        // Captions that no longer fit, or another face, are measured again.
-        QTest::newRow("too large") << "30"
-                                   << "" << true;
-        QTest::newRow("another face") << ""
-                                      << "Another Face Regular" << true;
-        QTest::newRow("the desktop's own size, too large") << "0"
-                                                           << "" << true;
-    }
-    void aRememberedFitIsConfirmed() {
-        QFETCH(QString, points);
-        QFETCH(QString, face);
-        QFETCH(bool, measuredAgain);
-        const QFont measured = firstStart(shrinkingFont());
-        QStringList fields = remembered().split(QLatin1Char('\t'));
-        QCOMPARE(fields.size(), 3);
-        const QStringList measuredFields = fields;
-        if (!points.isEmpty()) {
-            fields[0] = points;
-        }
-        if (!face.isEmpty()) {
-            fields[1] = face;
-        }
-        write(fields.join(QLatin1Char('\t')).toUtf8());
-
-        window_ = std::make_unique<quorvane::ui::qt::mainFrm>();
-        showAndConfirm();
-        if (measuredAgain) {
-            QVERIFY(QTest::qWaitFor([&] { return captionFont() == measured; }, 5000));
-            const QString rewritten = measuredFields.join(QLatin1Char('\t'));
-            QVERIFY(QTest::qWaitFor([&] { return remembered() == rewritten; }, 5000));
-        } else {
-            QCOMPARE(QFontInfo(captionFont()).pointSizeF(), points.toDouble());
-            QCOMPARE(remembered(), fields.join(QLatin1Char('\t')));
-        }
-        for (const QPushButton* b : window_->findChildren<QPushButton*>()) {
-            QCOMPARE(b->font(), captionFont());
-        }
-        // The display's stand-in face follows the captions' face.
-        QCOMPARE(QFontInfo(display().font()).family(), QFontInfo(captionFont()).family());
-    }
-
-    // What is no fit this program wrote counts as none: the window measures as at a first start,
-    // and writes over it where it can.
-    void whatIsNoRememberedFitIsIgnored_data() {
-        QTest::addColumn<QByteArray>("contents");
-        QTest::newRow("empty") << QByteArray();
-        QTest::newRow("no line end") << QByteArray("8\tNoto Sans Regular\tkey");
-        QTest::newRow("another key") << QByteArray("8\tNoto Sans Regular\tanother key\n");
-        QTest::newRow("not a number") << QByteArray("eight\tNoto Sans Regular\tKEY\n");
-        QTest::newRow("negative") << QByteArray("-8\tNoto Sans Regular\tKEY\n");
-        QTest::newRow("not finite") << QByteArray("inf\tNoto Sans Regular\tKEY\n");
-        QTest::newRow("no face") << QByteArray("8\t\tKEY\n");
-        QTest::newRow("too many fields") << QByteArray("8\tNoto Sans Regular\tKEY\tmore\n");
-        QTest::newRow("too large") << QByteArray(20000, 'x') + "\tKEY\n";
-        QTest::newRow("not text") << QByteArray("\xff\xfe\x00\x01\tKEY\n", 9);
-    }
-    void whatIsNoRememberedFitIsIgnored() {
-        QFETCH(QByteArray, contents);
-        const QFont measured = firstStart(shrinkingFont());
-        const QString kept = remembered();
-        const QString key = kept.split(QLatin1Char('\t')).value(2).chopped(1);
-        write(contents.replace("KEY", key.toUtf8()));
-
-        window_ = std::make_unique<quorvane::ui::qt::mainFrm>();
-        QCOMPARE(captionFont(), measured);
-        showAndConfirm();
-        QVERIFY(QTest::qWaitFor([&] { return remembered() == kept; }, 5000));
-    }
-
-    // A cache that cannot be read or written (a directory where the file goes) only costs the
-    // measuring.
-    void anUnusableCacheOnlyCostsTheMeasuring() {
-        const QFont measured = firstStart(shrinkingFont());
-        forget();
-        QVERIFY(QDir().mkpath(quorvane::ui::qt::CaptionMemory::path()));
-        for (int start = 0; start < 2; ++start) {
-            window_ = std::make_unique<quorvane::ui::qt::mainFrm>();
-            showAndConfirm();
-            QCOMPARE(captionFont(), measured);
-        }
-        QVERIFY(QFileInfo(quorvane::ui::qt::CaptionMemory::path()).isDir());
+        window_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        qApp->removeEventFilter(&changes);
+        QCOMPARE(changes.count, 0);
+        QCOMPARE(QApplication::font(), dejaVu(11.0));
     }
 
 private:
-    // A face too wide for the buttons at this size: the captions shrink.
-    static QFont shrinkingFont() {
-        QFont desktop(QStringLiteral("DejaVu Sans"));
-        desktop.setPointSizeF(11.0);
-        return desktop;
+    static QFont dejaVu(double points) {
+        QFont font(QStringLiteral("DejaVu Sans"));
+        font.setPointSizeF(points);
+        return font;
     }
 
     void open(const QFont& desktop) {
@@ -195,44 +136,25 @@ private:
         window_->show();
     }
 
-    // Opens the window under the desktop font, with nothing remembered, until its first paint
-    // has been confirmed; returns the captions' font it measured, and closes it again.
-    QFont firstStart(const QFont& desktop) {
-        QApplication::setFont(desktop);
-        window_ = std::make_unique<quorvane::ui::qt::mainFrm>();
-        showAndConfirm();
-        [&] { QVERIFY(QTest::qWaitFor([] { return !remembered().isEmpty(); }, 5000)); }();
-        const QFont measured = captionFont();
-        window_.reset();
-        return measured;
+    // Qt passes a change of the application's font on to its windows as events it posts.
+    static void changeDesktopFont(const QFont& font) {
+        QApplication::setFont(font);
+        QCoreApplication::processEvents();
     }
 
-    void showAndConfirm() {
-        window_->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
-        QCoreApplication::processEvents();
-        QCoreApplication::processEvents();
+    void everyCaptionFits() const {
+        for (const QPushButton* b : window_->findChildren<QPushButton*>()) {
+            const QFontMetrics metrics(b->font());
+            QVERIFY2(metrics.horizontalAdvance(b->text()) <= b->width() - 2 * kFrame &&
+                         metrics.height() + 2 * kFrame <= b->height(),
+                     qPrintable(b->objectName()));
+            QCOMPARE(b->font(), captionFont());
+        }
     }
 
     QFont captionFont() const { return window_->findChild<QPushButton*>()->font(); }
+    double captionPoints() const { return captionFont().pointSizeF(); }
     QLineEdit& display() const { return *window_->findChild<QLineEdit*>(); }
-
-    static QString remembered() {
-        QFile file(quorvane::ui::qt::CaptionMemory::path());
-        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-    }
-    static void write(const QByteArray& contents) {
-        QFile file(quorvane::ui::qt::CaptionMemory::path());
-        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        QCOMPARE(file.write(contents), contents.size());
-    }
-    static void forget() {
-        const QString path = quorvane::ui::qt::CaptionMemory::path();
-        if (QFileInfo(path).isDir()) {
-            QDir(path).removeRecursively();
-        }
-        QFile::remove(path);
-    }
 
     std::unique_ptr<quorvane::ui::qt::mainFrm> window_;
     QFont desktopFont_;

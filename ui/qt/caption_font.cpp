@@ -7,8 +7,6 @@
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QPushButton>
-#include <QStringList>
-#include <QtGlobal>
 
 namespace quorvane::ui::qt {
 namespace {
@@ -88,38 +86,6 @@ QFont captionFont(const QFont& desktop, std::span<QPushButton* const> buttons) {
         }
         points = stepped - kStepPoints;
     }
-}
-
-bool captionsFit(const QFont& font, std::span<QPushButton* const> buttons) {
-    return overfill(font, buttons) <= 1.0;
-}
-
-QString faceOf(const QFont& font) {
-    const QFontInfo info(font);
-    return info.family() + QLatin1Char(' ') + info.styleName();
-}
-
-QString captionFitKey(const QFont& desktop, double dotsPerInch, double pixelRatio,
-                      std::span<const CaptionBox> boxes) {
-    QStringList parts{QStringLiteral("fit margin %1 frame %2 step %3 smallest %4 letters %5")
-                          .arg(kCaptionMargin)
-                          .arg(kFrame)
-                          .arg(kStepPoints)
-                          .arg(kSmallestPoints)
-                          .arg(kLetterTolerance),
-                      QStringLiteral("qt ") + QString::fromLatin1(qVersion()),
-                      QStringLiteral("font ") + desktop.toString(),
-                      QStringLiteral("dpi ") + QString::number(dotsPerInch, 'g', 10) +
-                          QStringLiteral(" ratio ") + QString::number(pixelRatio, 'g', 10)};
-    for (const CaptionBox& box : boxes) {
-        parts.append(box.caption + QLatin1Char(' ') + QString::number(box.size.width()) +
-                     QLatin1Char('x') + QString::number(box.size.height()));
-    }
-    // The parts are one line, so that the key is one field of the file it is kept in.
-    QString key = parts.join(QLatin1Char('|'));
-    key.replace(QLatin1Char('\t'), QLatin1Char(' '));
-    key.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    return key;
 }
 
 } // namespace quorvane::ui::qt

@@ -24,8 +24,6 @@
 #include "a11y/atspi_state_signal.hpp"
 #include "a11y/focus_events.hpp"
 #include "caption_font.hpp"
-#include "caption_memory.hpp"
-#include "first_paint.hpp"
 #include "frame_hints.hpp"
 #include "program_icon.hpp"
 #include "result_notice.hpp"
@@ -88,7 +86,7 @@ mainFrm::mainFrm(QWidget* parent)
 
     // Before the first focus move: a burst of keys must not leave a screen reader behind.
     coalesceFocusEvents();
-    buildControls(screen);
+    buildControls();
 
     // The frame's hints have to be on the native window before it is first mapped.
     create();
@@ -98,73 +96,20 @@ mainFrm::mainFrm(QWidget* parent)
     showDisplay();
 }
 
-namespace {
-
-// Each caption with the size its button is given.
-std::array<CaptionBox, kButtonCount> captionBoxes(const TwipsScale& scale) {
-    std::array<CaptionBox, kButtonCount> boxes;
-    std::size_t at = 0;
-    for (const model::ButtonLayout& layout : model::buttonLayout()) {
-        boxes[at++] = {toQString(buttonInfo(layout.button).caption),
-                       scale.pixels(layout.rect).size()};
-    }
-    return boxes;
+// The captions' font is set once the buttons are there, on the window: the buttons take it from
+// there, the display keeps its own face.
+void mainFrm::buildControls() {
+    buildDisplay();
+    buildButtons();
+    setFont(captionFont(font(), buttons_));
 }
 
-} // namespace
-
-// The captions' font is set once, on the window: the buttons take it from there, the display
-// keeps its own face. Where an earlier start under the same desktop font, screen and buttons
-// measured it, it is set before anything is built; otherwise it is measured once the buttons are
-// there. Known beforehand, it is also the application's font while the window is built: the
-// display's text box lays out its text once in the application's font before it takes its own,
-// and the desktop's size, which nothing here draws, would be one more face loaded before the
-// first paint. The application's font is the desktop's again once the window is built; Qt then
-// takes it for one the program chose and keeps it when the desktop's font changes while the
-// program runs. The window's fonts are fixed at the start anyway: only the display's menu would
-// have followed such a change before its next start.
-void mainFrm::buildControls(const QScreen* screen) {
-    const QFont desktop = font();
-    const std::array<CaptionBox, kButtonCount> boxes = captionBoxes(scale_);
-    const CaptionMemory memory(
-        captionFitKey(desktop, screen != nullptr ? screen->logicalDotsPerInchY() : 0.0,
-                      screen != nullptr ? screen->devicePixelRatio() : 1.0, boxes));
-    const std::optional<CaptionFit> known = memory.recall();
-    if (known.has_value()) {
-        QFont caption = desktop;
-        if (known->points > 0.0) {
-            caption.setPointSizeF(known->points);
-        }
-        setFont(caption);
-        const QFont application = QApplication::font();
-        QApplication::setFont(caption);
-        buildDisplay();
-        buildButtons();
-        QApplication::setFont(application);
-    } else {
-        buildDisplay();
-        buildButtons();
-        setFont(captionFont(desktop, buttons_));
-    }
-    afterFirstPaint(*this,
-                    [this, memory, desktop, known] { confirmCaptionFont(memory, desktop, known); });
-}
-
-// A remembered font holds where the face is the same and every caption fits as drawn. Where
-// either fails (fonts installed or removed since, or the face itself updated), the captions are
-// measured as at a first start, and what they come to is remembered for the next one.
-void mainFrm::confirmCaptionFont(const CaptionMemory& memory, const QFont& desktop,
-                                 const std::optional<CaptionFit>& known) {
-    if (known.has_value() && known->face == faceOf(font()) && captionsFit(font(), buttons_)) {
-        return;
-    }
-    if (known.has_value()) {
-        setFont(captionFont(desktop, buttons_));
-        txtRes_->setFont(displayFont(font(), scale_));
-    }
-    const bool desktopSize =
-        font().pointSizeF() == desktop.pointSizeF() && font().pixelSize() == desktop.pixelSize();
-    memory.remember({desktopSize ? 0.0 : font().pointSizeF(), faceOf(font())});
+// The window's fonts are the desktop's, fitted to the buttons: where the desktop's font changes
+// while the program runs, the captions are fitted anew and the display takes the new face. The
+// window keeps its size; only the fonts follow.
+void mainFrm::fitFonts() {
+    setFont(captionFont(QApplication::font(this), buttons_));
+    txtRes_->setFont(displayFont(font(), scale_));
 }
 
 // The buttons go before the window does, and the focus moves as they go: nothing is told then.
@@ -204,6 +149,15 @@ void mainFrm::changeEvent(QEvent* event) {
     if (event->type() == QEvent::PaletteChange && txtRes_ != nullptr) {
         followPalette();
     }
+}
+
+// A change of the desktop's font reaches each widget as a change of the application's font, which
+// leaves alone the fonts the window set.
+bool mainFrm::event(QEvent* event) {
+    if (event->type() == QEvent::ApplicationFontChange && txtRes_ != nullptr) {
+        fitFonts();
+    }
+    return QDialog::event(event);
 }
 
 void mainFrm::buildButtons() {

@@ -2,12 +2,10 @@
 
 #include <array>
 #include <memory>
-#include <optional>
 
 #include <QDialog>
 
 #include "calculator.hpp"
-#include "caption_memory.hpp"
 #include "screen_reader_watch.hpp"
 #include "window_scale.hpp"
 
@@ -17,8 +15,6 @@ class QKeyEvent;
 class QPoint;
 class QLineEdit;
 class QPushButton;
-class QScreen;
-class QFont;
 
 namespace quorvane::ui::qt {
 
@@ -45,14 +41,14 @@ signals:
     void defaultMoved(QPushButton* now);
 
 protected:
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
-    void buildControls(const QScreen* screen);
-    void confirmCaptionFont(const CaptionMemory& memory, const QFont& desktop,
-                            const std::optional<CaptionFit>& known);
+    void buildControls();
+    void fitFonts();
     void buildDisplay();
     void buildButtons();
     void showDisplay();

@@ -1,5 +1,13 @@
 #pragma once
 
+// For every Qt so far, 6.4 to 6.8: Qt's AT-SPI bridge does not pass a change of a control's
+// defaultButton state on to the bus. Once the oldest Qt the program is built with sends it
+// (a StateChanged "is-default" signal on the bus for a QAccessibleStateChangeEvent with
+// defaultButton set; the e2e accessibility check shows it with this file's call taken out),
+// delete this file and atspi_state_signal.cpp, the call of tellAtspiStateChanged() in
+// main_window.cpp, its line and the QUORVANE_ATSPI lines in ui/qt/CMakeLists.txt
+// (ui/qt/a11y/README.md).
+
 #include <string_view>
 
 class QObject;

@@ -1,5 +1,13 @@
 #pragma once
 
+// For Qt before 6.8 (Qt 6.4 and Orca 43 on Debian 12): a burst of focus moves told as it comes
+// buries Orca for minutes (docs/accessibility-notes.md). From Qt 6.8 on, whose bridge no longer
+// sends keys through the registry and whose Orca (48) drops the focus events a later one makes
+// stale, coalesceFocusEvents installs nothing: holding the moves there made Orca lag longer.
+// Once the oldest Qt the program is built with is 6.8, delete this file and focus_events.cpp,
+// the call of coalesceFocusEvents() in main_window.cpp, tests/qt/focus_events_test.cpp and their
+// lines in ui/qt/CMakeLists.txt and tests/qt/CMakeLists.txt (ui/qt/a11y/README.md).
+
 #include <functional>
 
 #include <QObject>
