@@ -332,8 +332,9 @@ bool opensMenu(const QKeyEvent& event) {
            (event.key() == Qt::Key_F10 && modifiers == Qt::ShiftModifier);
 }
 
-// The arrow keys, with or without the keypad's modifier (the keypad's arrows without Num Lock).
-std::optional<model::Key> arrowOf(const QKeyEvent& event) {
+// The keys a focused button would answer itself: the arrows, Enter and Space, with or without
+// the keypad's modifier (the keypad's arrows without Num Lock, its Enter).
+std::optional<model::Key> buttonKeyOf(const QKeyEvent& event) {
     if ((event.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
         return std::nullopt;
     }
@@ -346,6 +347,11 @@ std::optional<model::Key> arrowOf(const QKeyEvent& event) {
         return model::Key::Left;
     case Qt::Key_Right:
         return model::Key::Right;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return model::Key::Enter;
+    case Qt::Key_Space:
+        return model::Key::Space;
     default:
         return std::nullopt;
     }
@@ -353,20 +359,37 @@ std::optional<model::Key> arrowOf(const QKeyEvent& event) {
 
 } // namespace
 
-// The arrow keys move the focus across the keypad where the model says (model::focusAfter),
-// before the focused button would move it along the Tab order.
+// The keys the focused button would answer itself do what the model says: the arrow keys move
+// the focus across the keypad (model::focusAfter), where the button would move it along the Tab
+// order; Enter and Space are left to the button, which presses itself as by a click, where the
+// model says so, and do nothing where it does not.
 bool mainFrm::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress) {
         return QDialog::eventFilter(watched, event);
     }
-    const std::optional<model::Key> arrow = arrowOf(*static_cast<QKeyEvent*>(event));
+    const std::optional<model::Key> key = buttonKeyOf(*static_cast<QKeyEvent*>(event));
     const std::optional<Button> focused = focusedButton();
-    if (!arrow.has_value() || !focused.has_value()) {
+    if (!key.has_value() || !focused.has_value()) {
         return QDialog::eventFilter(watched, event);
     }
-    const Button to = model::focusAfter(*focused, model::actionFor(*arrow));
-    if (to != *focused) {
-        buttonOf(to)->setFocus(Qt::TabFocusReason);
+    const model::KeyAction action = model::actionFor(*key);
+    switch (action) {
+    case model::KeyAction::PressFocused:
+        return QDialog::eventFilter(watched, event);
+    case model::KeyAction::FocusNext:
+    case model::KeyAction::FocusPrevious:
+    case model::KeyAction::FocusUp:
+    case model::KeyAction::FocusDown:
+    case model::KeyAction::FocusLeft:
+    case model::KeyAction::FocusRight:
+        if (const Button to = model::focusAfter(*focused, action); to != *focused) {
+            buttonOf(to)->setFocus(Qt::TabFocusReason);
+        }
+        return true;
+    case model::KeyAction::CopyDisplay:
+    case model::KeyAction::OpenDisplayMenu:
+    case model::KeyAction::Nothing:
+        return true;
     }
     return true;
 }
