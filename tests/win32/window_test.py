@@ -315,7 +315,8 @@ def check_clicks(session):
 # is not empty: every press, those that leave the display as it was ("+") among them, is told.
 # The words are the shared ones of ui/model/announcement.hpp, as the Qt window says them.
 LIVE_PRESSES = [("C/AC", "", "empty"), ("2", "2", "2"), ("+", "2", "2"), ("3", "3", "3"),
-                ("=", "5", "5"), ("Sqrt", "2.23606797749979", "2.23606797749979"),
+                ("=", "5", "5"),
+                ("Sqrt", "2.23606797749979", "2 point 2 3 6 0 6 7 9 7 7 4 9 9 7 9"),
                 ("C/AC", "", "empty"), ("1", "1", "1"), (".", "1.", "1 point")]
 
 
