@@ -265,7 +265,8 @@ class FocusChanges:
 def check_menu_focus(display, dialog, text, window):
     """The display's menu from the keyboard on the focused button, closed by Escape or by
     choosing "Copy": the screen reader is told the button has the focus again, once, and the
-    button's state says so; Ctrl+C, which opens nothing, tells nothing."""
+    button's state says so; on an empty display no menu opens, nothing is told, and Tab moves on;
+    Ctrl+C, which opens nothing, tells nothing."""
     import pyatspi
     changes = FocusChanges()
     harness.xdotool(display, "windowfocus", "--sync", window)
@@ -279,8 +280,9 @@ def check_menu_focus(display, dialog, text, window):
     copy_item = ("focus", "menu item", "Copy")
     # (display shown, keys that open, what is told then, keys that close). Pressed just before
     # the menu opens, the button's announcement comes while the menu is open, and leaves it open.
-    cases = [("", ["Menu"], [menu], ["Escape"]),
-             ("", ["space", "Menu"], [menu], ["Escape"]),
+    cases = [("", ["Menu"], [], None),
+             ("", ["space", "Menu"], [], None),
+             ("", ["shift+F10"], [], None),
              ("7", ["Menu"], [menu, copy_item], ["Escape"]),
              ("7", ["shift+F10"], [menu, copy_item], ["Escape"]),
              ("7", ["Menu"], [menu, copy_item], ["Return"])]
@@ -288,9 +290,17 @@ def check_menu_focus(display, dialog, text, window):
         if harness.shown(text) != value:
             press(harness.child_named(dialog, pyatspi.ROLE_PUSH_BUTTON,
                                       "Seven" if value else "Clear all"))
-        told = changes.after(opening, display, until=opened[-1])
+        told = changes.after(opening, display, until=opened[-1] if opened else None)
         check(told == opened, f"{'+'.join(opening)} on {button.name!r} with {value!r} shown told "
               f"{told}, not {opened}")
+        if closing is None:
+            # Nothing opened, nothing holds the keys: Tab and Shift+Tab move the focus.
+            onwards = ("focus", button.getRoleName(), "Divide")
+            told = changes.after(["Tab"], display, until=onwards)
+            check(told == [onwards], f"Tab after {'+'.join(opening)} on an empty display told "
+                  f"{told}, not the focus on 'Divide'")
+            changes.after(["shift+Tab"], display, until=back)
+            continue
         told = changes.after(closing, display, until=back)
         check(told == [back], f"{closing[0]} closing the menu of {'+'.join(opening)} told {told}, "
               f"not the focus back on {button.name!r} once")

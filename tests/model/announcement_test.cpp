@@ -70,12 +70,12 @@ constexpr Spoken kSpoken[] = {
     {"1 / 0 =",               "Division by zero!",     "Division by zero!"},
     {"1 0 0 0 !",             "Overflow Error!",       "Overflow Error!"},
     {"1 0 x^y 3 0 9 =",       "Overflow error!",       "Overflow error!"},
-    // After Show Hex the display is hexadecimal, said digit by digit: "1 0" is sixteen, not ten.
-    {"2 5 5 cmdShowHex",      "FF",                    "F F"},
-    {"1 6 cmdShowHex",        "10",                    "1 0"},
-    {"1 +/- cmdShowHex",      "FFFFFFFFFFFFFFFF",      "F F F F F F F F F F F F F F F F"},
+    // After Show Hex the display is hexadecimal, said digit by digit: "1, 0" is sixteen, not ten.
+    {"2 5 5 cmdShowHex",      "FF",                    "F, F"},
+    {"1 6 cmdShowHex",        "10",                    "1, 0"},
+    {"1 +/- cmdShowHex",      "FFFFFFFFFFFFFFFF",      "F, F, F, F, F, F, F, F, F, F, F, F, F, F, F, F"},
     {"9 2 2 3 3 7 2 0 3 6 8 5 4 7 7 5 2 0 0 cmdShowHex",
-                              "7FFFFFFFFFFFFC00",      "7 F F F F F F F F F F F F C 0 0"},
+                              "7FFFFFFFFFFFFC00",      "7, F, F, F, F, F, F, F, F, F, F, F, F, C, 0, 0"},
     // The next digit starts a decimal number again.
     {"1 6 cmdShowHex 5",      "5",                     "5"},
     {"1 6 cmdShowHex 1 0",    "10",                    "10"},
@@ -107,10 +107,10 @@ TEST(SpokenDisplay, SaysTheEdgesOfWhatTheDisplayHolds) {
         {"1E+15",               Button::cmdEqual,   "1 times ten to the power of 15"},
         {"2.5E-308",            Button::cmdEqual,   "2 point 5 times ten to the power of minus 308"},
         {"1E+00",               Button::cmdEqual,   "1 times ten to the power of 0"},
-        {"7FFFFFFFFFFFFFFF",    Button::cmdShowHex, "7 F F F F F F F F F F F F F F F"},
-        {"7FFFFFFFFFFFFFFF",    std::nullopt,       "7 F F F F F F F F F F F F F F F"},
-        {"1E5",                 Button::cmdShowHex, "1 E 5"},
-        {"1E5",                 std::nullopt,       "1 E 5"},
+        {"7FFFFFFFFFFFFFFF",    Button::cmdShowHex, "7, F, F, F, F, F, F, F, F, F, F, F, F, F, F, F"},
+        {"7FFFFFFFFFFFFFFF",    std::nullopt,       "7, F, F, F, F, F, F, F, F, F, F, F, F, F, F, F"},
+        {"1E5",                 Button::cmdShowHex, "1, E, 5"},
+        {"1E5",                 std::nullopt,       "1, E, 5"},
         {"15",                  std::nullopt,       "15"},
         // Digits typed after an exponent stay part of it.
         {"1E+151",              Button::cmdOne,     "1 times ten to the power of 151"},
@@ -164,7 +164,7 @@ TEST(SpokenDisplay, SaysTheNumberWhereATranslationLostItsPlace) {
 TEST(SpokenDisplay, CopyIsConfirmedWithTheDisplayAsSpoken) {
     EXPECT_EQ(spokenCopy("5", Button::cmdEqual), "Copied 5");
     EXPECT_EQ(spokenCopy("1.5", Button::cmdFive), "Copied 1 point 5");
-    EXPECT_EQ(spokenCopy("10", Button::cmdShowHex), "Copied 1 0");
+    EXPECT_EQ(spokenCopy("10", Button::cmdShowHex), "Copied 1, 0");
     EXPECT_EQ(spokenCopy("Division by zero!", Button::cmdEqual), "Copied Division by zero!");
 }
 

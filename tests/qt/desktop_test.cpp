@@ -21,9 +21,12 @@
 #include <QTest>
 #include <QTimer>
 
+#include "announcement.hpp"
+#include "buttons.hpp"
 #include "main_window.hpp"
 #include "result_notice.hpp"
 #include "window_layout.hpp"
+#include "window_rules.hpp"
 
 namespace {
 
@@ -97,6 +100,9 @@ private slots:
     void otherKeysOpenNoMenu_data();
     void otherKeysOpenNoMenu();
     void copyingAnEmptyDisplayKeepsTheClipboard();
+    void theDisplaysMenuOpensAsTheModelSays();
+    void aCopyIsConfirmed();
+    void arrowKeysMoveAsTheModelSays();
     void eachPressAnnouncesTheDisplayOnce();
     void aBurstIsAnnouncedOnce();
     void eachMoveOfTheDefaultButtonIsTold();
@@ -377,14 +383,19 @@ void DesktopTest::menuKeysOpenTheDisplaysMenu() {
     QCOMPARE(display()->text(), QStringLiteral("4.2"));
 }
 
-// Nothing to copy: the clipboard keeps what the user put there, from the key as from the menu.
+// Nothing to copy: the clipboard keeps what the user put there, from the key as from the menu,
+// and nothing is said.
 void DesktopTest::copyingAnEmptyDisplayKeepsTheClipboard() {
+    SpokenRecorder recorder(*window_);
     QApplication::clipboard()->setText(QStringLiteral("kept"));
     QTest::keyClick(window_->windowHandle(), Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("kept"));
+    QCOMPARE(recorder.settled(), std::vector<QString>{});
     click({"cmdFive", "cmdCac"});
+    recorder.settled();
     QTest::keyClick(window_->windowHandle(), Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("kept"));
+    QCOMPARE(recorder.settled(), std::vector<QString>{});
     QStringList offered;
     QTimer::singleShot(0, this, [&offered] {
         if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
@@ -395,9 +406,106 @@ void DesktopTest::copyingAnEmptyDisplayKeepsTheClipboard() {
             menu->close();
         }
     });
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Menu);
+    const QPoint inside = display()->rect().center();
+    QContextMenuEvent request(QContextMenuEvent::Mouse, inside, display()->mapToGlobal(inside));
+    QApplication::sendEvent(display(), &request);
     QCOMPARE(offered, QStringList{"Copy (greyed)"});
     QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("kept"));
+}
+
+// Whether the menu opens, and with Copy greyed or not, is the model's; a menu that does not open
+// leaves the keys to the window (Tab moves on), one that opened is closed by Escape.
+void DesktopTest::theDisplaysMenuOpensAsTheModelSays() {
+    using quorvane::ui::model::MenuOpenedBy;
+    struct Row {
+        std::initializer_list<const char*> presses;
+        MenuOpenedBy by;
+    };
+    const Row rows[] = {
+        {{}, MenuOpenedBy::Keyboard},
+        {{}, MenuOpenedBy::Mouse},
+        {{"cmdFive", "cmdCac"}, MenuOpenedBy::Keyboard},
+        {{"cmdFive"}, MenuOpenedBy::Keyboard},
+        {{"cmdFive"}, MenuOpenedBy::Mouse},
+    };
+    for (const Row& row : rows) {
+        open();
+        click(row.presses);
+        const std::string shown = display()->text().toStdString();
+        const quorvane::ui::model::DisplayMenu expected =
+            quorvane::ui::model::displayMenu(shown, row.by);
+        bool opened = false;
+        bool enabled = false;
+        QTimer::singleShot(0, this, [&opened, &enabled] {
+            if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                opened = true;
+                enabled = menu->actions().constFirst()->isEnabled();
+                QTest::keyClick(menu, Qt::Key_Escape);
+            }
+        });
+        QWidget* focused = QApplication::focusWidget();
+        if (row.by == MenuOpenedBy::Keyboard) {
+            QTest::keyClick(focused, Qt::Key_Menu);
+        } else {
+            const QPoint inside = display()->rect().center();
+            QContextMenuEvent request(QContextMenuEvent::Mouse, inside,
+                                      display()->mapToGlobal(inside));
+            QApplication::sendEvent(display(), &request);
+        }
+        QCoreApplication::processEvents();
+        const QByteArray where = QByteArray::fromStdString("display \"" + shown + "\"");
+        QVERIFY2(opened == expected.opens, where.constData());
+        QVERIFY2(!opened || enabled == expected.copyEnabled, where.constData());
+        QVERIFY2(QApplication::activePopupWidget() == nullptr, where.constData());
+        QCOMPARE(window_->focusWidget(), focused);
+        QTest::keyClick(focused, Qt::Key_Tab);
+        QVERIFY2(window_->focusWidget() != focused, where.constData());
+    }
+}
+
+// The copy key's copy is confirmed with the display as the model says it, after its press.
+void DesktopTest::aCopyIsConfirmed() {
+    SpokenRecorder recorder(*window_);
+    struct Row {
+        std::initializer_list<const char*> presses;
+        quorvane::Button last;
+    };
+    const Row rows[] = {
+        {{"cmdOne", "cmdDot", "cmdFive"}, quorvane::Button::cmdFive},
+        {{"cmdCac", "cmdOne", "cmdSix", "cmdShowHex"}, quorvane::Button::cmdShowHex},
+    };
+    for (const Row& row : rows) {
+        click(row.presses);
+        recorder.settled();
+        QTest::keyClick(window_->windowHandle(), Qt::Key_C, Qt::ControlModifier);
+        const std::string shown = display()->text().toStdString();
+        QCOMPARE(QApplication::clipboard()->text(), display()->text());
+        QCOMPARE(recorder.settled(), std::vector<QString>{QString::fromStdString(
+                                         quorvane::ui::model::spokenCopy(shown, row.last))});
+    }
+}
+
+// From every button each arrow key moves the focus where the model says, and the default button
+// follows it.
+void DesktopTest::arrowKeysMoveAsTheModelSays() {
+    using quorvane::ui::model::KeyAction;
+    const std::pair<Qt::Key, KeyAction> arrows[] = {{Qt::Key_Up, KeyAction::FocusUp},
+                                                    {Qt::Key_Down, KeyAction::FocusDown},
+                                                    {Qt::Key_Left, KeyAction::FocusLeft},
+                                                    {Qt::Key_Right, KeyAction::FocusRight}};
+    for (const quorvane::ui::model::ButtonLayout& layout : quorvane::ui::model::buttonLayout()) {
+        const char* from = quorvane::buttonInfo(layout.button).name.data();
+        for (const auto& [key, action] : arrows) {
+            button(from)->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(button(from), key);
+            const char* to =
+                quorvane::buttonInfo(quorvane::ui::model::focusAfter(layout.button, action))
+                    .name.data();
+            QVERIFY2(QApplication::focusWidget() == button(to), from);
+            QVERIFY2(button(to)->isDefault(), to);
+        }
+    }
+    QCOMPARE(display()->text(), QString()); // nothing was pressed
 }
 
 // After every press its display is said once, as a listener needs to hear it. The buttons keep
@@ -408,20 +516,18 @@ void DesktopTest::eachPressAnnouncesTheDisplayOnce() {
         QAccessible::queryAccessibleInterface(button("cmdEqual"))->text(QAccessible::Name);
     QWidget* focused = QApplication::focusWidget();
 
-    struct Said {
-        const char* press;
-        const char* said;
+    // Each press once, with the button that showed the display (Show Hex's "10" is "1 0").
+    constexpr const char* kPresses[] = {
+        "cmdTwo", "cmdDot",     "cmdPlus",      "cmdThree",     "cmdEqual",     "cmdEqual",
+        "cmdCac", "cmdZero",    "cmdDot",       "cmdBackspace", "cmdBackspace", "cmdOne",
+        "cmdSix", "cmdShowHex", "cmdPlusminus", "cmdDivide",    "cmdZero",      "cmdEqual",
     };
-    // clang-format off
-    constexpr Said kSaid[] = {
-        {"cmdTwo", "2"}, {"cmdDot", "2 point"}, {"cmdPlus", "2"}, {"cmdThree", "3"},
-        {"cmdEqual", "5"}, {"cmdEqual", "10"}, {"cmdCac", "empty"}, {"cmdZero", "empty"},
-        {"cmdDot", "0 point"}, {"cmdBackspace", "0"}, {"cmdBackspace", "empty"},
-    };
-    // clang-format on
-    for (const Said& row : kSaid) {
-        button(row.press)->click();
-        QCOMPARE(recorder.settled(), std::vector<QString>{QString::fromLatin1(row.said)});
+    for (const char* press : kPresses) {
+        button(press)->click();
+        const std::string shown = display()->text().toStdString();
+        QCOMPARE(recorder.settled(),
+                 std::vector<QString>{QString::fromStdString(
+                     quorvane::ui::model::spokenDisplay(shown, quorvane::findButton(press)))});
     }
     QCOMPARE(QApplication::focusWidget(), focused);
     QCOMPARE(QAccessible::queryAccessibleInterface(button("cmdEqual"))->text(QAccessible::Name),

@@ -142,11 +142,14 @@ std::string spokenDisplay(std::string_view display, std::optional<Button> presse
         }
     }
     if (readsAsHex(display, pressed)) {
-        Sentence said;
+        // A comma after each digit: without it espeak-ng's English voice says a letter four times
+        // or more as three ("F F F F" as "F F F") and an "A" before another digit as the article.
+        std::string said;
         for (char c : display) {
-            said.add(c);
+            said += said.empty() ? "" : ", ";
+            said += c;
         }
-        return said.take();
+        return said;
     }
     return sayNumber(display, words);
 }

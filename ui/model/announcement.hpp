@@ -17,7 +17,7 @@ namespace quorvane::ui::model {
 // user's language and the digits after the point one by one:
 //   "1.25"     -> "1 point 2 5"       "9."     -> "9 point"      ".5" -> "point 5"
 //   "-3"       -> "minus 3"           "1.5E-05" -> "1 point 5 times ten to the power of minus 5"
-//   "FF" after Show Hex -> "F F"      (a hexadecimal number is read digit by digit: "1 0", not ten)
+//   "FF" after Show Hex -> "F, F"     (a hexadecimal number is read digit by digit: "1, 0", not ten)
 //   ""         -> "empty"             "Division by zero!" -> the message in the user's language
 // The digits before the point stay a number ("125" is said as a number), which is how a number is
 // written down. Shared by every window: each fills SpokenWords from its catalogs.

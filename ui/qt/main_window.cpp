@@ -60,7 +60,10 @@ QFont displayFont(const QFont& captions, const TwipsScale& scale) {
 mainFrm::mainFrm(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
                           Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowCloseButtonHint) {
+                          Qt::WindowCloseButtonHint),
+      // In the user's language, as the spoken names are (English where no catalog has the words).
+      words_(model::spokenWords(
+          [](const model::WindowText& word) { return translated(word).toStdString(); })) {
     setObjectName(toQString(model::kWindowName));
     setWindowTitle(toQString(model::kCaption));
     setIconAfterFirstPaint(*this);
@@ -161,7 +164,6 @@ bool mainFrm::event(QEvent* event) {
 }
 
 void mainFrm::buildButtons() {
-    std::array<QPushButton*, kButtonCount> byButton{};
     std::size_t made = 0;
     for (const model::ButtonLayout& layout : model::buttonLayout()) {
         const ButtonInfo& info = buttonInfo(layout.button);
@@ -171,9 +173,11 @@ void mainFrm::buildButtons() {
         button->setGeometry(scale_.pixels(layout.rect));
         // Enter presses whichever button has the focus, as Space does.
         button->setAutoDefault(true);
+        // The arrow keys reach the button first, which would move the focus along the Tab order.
+        button->installEventFilter(this);
         const Button pressed = layout.button;
         connect(button, &QPushButton::clicked, this, [this, pressed] { press(pressed); });
-        byButton[static_cast<std::size_t>(layout.button)] = button;
+        byButton_[static_cast<std::size_t>(layout.button)] = button;
         buttons_[made++] = button;
         if (layout.button == model::kDefaultButton) {
             button->setDefault(true);
@@ -184,27 +188,40 @@ void mainFrm::buildButtons() {
     // The display comes first in the focus order; being disabled, it is always passed over.
     QWidget* previous = txtRes_;
     for (Button inOrder : model::focusOrder()) {
-        QPushButton* next = byButton[static_cast<std::size_t>(inOrder)];
+        QPushButton* next = buttonOf(inOrder);
         setTabOrder(previous, next);
         previous = next;
     }
-    byButton[static_cast<std::size_t>(model::focusOrder()[0])]->setFocus(Qt::OtherFocusReason);
-    connect(qApp, &QApplication::focusChanged, this, &mainFrm::tellDefaultMoved);
+    buttonOf(model::focusOrder()[0])->setFocus(Qt::OtherFocusReason);
+    connect(qApp, &QApplication::focusChanged, this, &mainFrm::followFocus);
 }
 
-// The dialog makes the focused button the default one, and cmdEqual again when no button has the
-// focus, without a word to the accessibility layer: screen readers would go on naming a stale
-// default button. Each move is told as a state change of the button that lost the state and of
-// the one that gained it: as an event to Qt's accessibility layer, for the bridges that pass it
-// on, and as the signal on the AT-SPI bus itself, which Qt's bridge (up to 6.8 at least) does not
-// send for this state.
-void mainFrm::tellDefaultMoved() {
-    QPushButton* now = nullptr;
-    for (QPushButton* button : buttons_) {
-        if (button->isDefault()) {
-            now = button;
-            break;
+QPushButton* mainFrm::buttonOf(Button button) const {
+    return byButton_[static_cast<std::size_t>(button)];
+}
+
+// The button with the window's focus, which it keeps while another window is active.
+std::optional<Button> mainFrm::focusedButton() const {
+    const QWidget* focused = focusWidget();
+    for (std::size_t i = 0; i < byButton_.size(); ++i) {
+        if (byButton_[i] != nullptr && byButton_[i] == focused) {
+            return static_cast<Button>(i);
         }
+    }
+    return std::nullopt;
+}
+
+// The default button is the model's (model::defaultButton): the focused one. The dialog moves
+// its default the same way as the focus moves, but puts cmdEqual back while the window is
+// inactive, and it does all that without a word to the accessibility layer: screen readers would
+// go on naming a stale default button. Each move is told as a state change of the button that
+// lost the state and of the one that gained it: as an event to Qt's accessibility layer, for the
+// bridges that pass it on, and as the signal on the AT-SPI bus itself, which Qt's bridge (up to
+// 6.8 at least) does not send for this state.
+void mainFrm::followFocus() {
+    QPushButton* now = buttonOf(model::defaultButton(focusedButton()));
+    if (!now->isDefault()) {
+        now->setDefault(true);
     }
     if (now == toldDefault_) {
         return;
@@ -226,12 +243,18 @@ void mainFrm::showDisplay() {
     txtRes_->setText(QString::fromStdString(calculator_.displayText().str()));
 }
 
-// After each press the new text is also told to screen readers; the text at start-up, empty,
-// is not news. What tells them is made on the first press while one listens, off the way to the
-// first paint, and never where no screen reader ever runs.
+// After each press the new text is also told to screen readers, in its spoken form; the text at
+// start-up, empty, is not news.
 void mainFrm::press(Button button) {
     calculator_.click(button);
     showDisplay();
+    lastPressed_ = button;
+    tell(toQString(model::spokenDisplay(calculator_.displayText().str(), lastPressed_, words_)));
+}
+
+// What tells screen readers is made on the first text while one listens, off the way to the
+// first paint, and never where no screen reader ever runs.
+void mainFrm::tell(const QString& spoken) {
     if (!reader_.listening()) {
         return;
     }
@@ -240,15 +263,18 @@ void mainFrm::press(Button button) {
         connect(notice_.get(), &ResultNotice::said, this, &mainFrm::announced);
         connect(qApp, &QApplication::focusChanged, notice_.get(), &ResultNotice::holdOff);
     }
-    notice_->announce(txtRes_->text());
+    notice_->announce(spoken);
 }
 
-// What the display shows, as text on the clipboard; the calculator is not asked anything. An
-// empty display leaves the clipboard as it was, as the menu's greyed-out "Copy" says.
-void mainFrm::copyDisplay() const {
-    if (!txtRes_->text().isEmpty()) {
-        QGuiApplication::clipboard()->setText(txtRes_->text());
+// What the display shows, as text on the clipboard, when the model offers the copy; the
+// calculator is not asked anything. The copy is confirmed to screen readers ("Copied 5").
+void mainFrm::copyDisplay() {
+    const std::string& text = calculator_.displayText().str();
+    if (!model::copyOffered(text)) {
+        return;
     }
+    QGuiApplication::clipboard()->setText(txtRes_->text());
+    tell(toQString(model::spokenCopy(text, lastPressed_, words_)));
 }
 
 namespace {
@@ -260,19 +286,67 @@ bool opensMenu(const QKeyEvent& event) {
            (event.key() == Qt::Key_F10 && modifiers == Qt::ShiftModifier);
 }
 
-// While a popup is open, the focus widget stays what it was, so closing the popup moves no focus
-// that the accessibility layer would hear of: a screen reader keeps its focus on the popup's
-// item, gone now, and says nothing. Telling it the focused button again gives it back its place.
-// A window that lost its activation to another one meanwhile has no focus to tell.
-void tellFocusBack(const QWidget& window) {
-    QWidget* focused = window.focusWidget();
-    if (focused != nullptr && window.isActiveWindow()) {
-        QAccessibleEvent event(focused, QAccessible::Focus);
-        QAccessible::updateAccessibility(&event);
+// The keys a focused button would answer itself: the arrows, Enter and Space, with or without
+// the keypad's modifier (the keypad's arrows without Num Lock, its Enter).
+std::optional<model::Key> buttonKeyOf(const QKeyEvent& event) {
+    if ((event.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
+        return std::nullopt;
+    }
+    switch (event.key()) {
+    case Qt::Key_Up:
+        return model::Key::Up;
+    case Qt::Key_Down:
+        return model::Key::Down;
+    case Qt::Key_Left:
+        return model::Key::Left;
+    case Qt::Key_Right:
+        return model::Key::Right;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return model::Key::Enter;
+    case Qt::Key_Space:
+        return model::Key::Space;
+    default:
+        return std::nullopt;
     }
 }
 
 } // namespace
+
+// The keys the focused button would answer itself do what the model says: the arrow keys move
+// the focus across the keypad (model::focusAfter), where the button would move it along the Tab
+// order; Enter and Space are left to the button, which presses itself as by a click, where the
+// model says so, and do nothing where it does not.
+bool mainFrm::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress) {
+        return QDialog::eventFilter(watched, event);
+    }
+    const std::optional<model::Key> key = buttonKeyOf(*static_cast<QKeyEvent*>(event));
+    const std::optional<Button> focused = focusedButton();
+    if (!key.has_value() || !focused.has_value()) {
+        return QDialog::eventFilter(watched, event);
+    }
+    const model::KeyAction action = model::actionFor(*key);
+    switch (action) {
+    case model::KeyAction::PressFocused:
+        return QDialog::eventFilter(watched, event);
+    case model::KeyAction::FocusNext:
+    case model::KeyAction::FocusPrevious:
+    case model::KeyAction::FocusUp:
+    case model::KeyAction::FocusDown:
+    case model::KeyAction::FocusLeft:
+    case model::KeyAction::FocusRight:
+        if (const Button to = model::focusAfter(*focused, action); to != *focused) {
+            buttonOf(to)->setFocus(Qt::TabFocusReason);
+        }
+        return true;
+    case model::KeyAction::CopyDisplay:
+    case model::KeyAction::OpenDisplayMenu:
+    case model::KeyAction::Nothing:
+        return true;
+    }
+    return true;
+}
 
 // Escape, the platform's copy key and the menu keys do what the window's rules say
 // (window_rules.hpp), whichever button has the focus: Escape nothing, as there is no cancel
@@ -297,7 +371,8 @@ void mainFrm::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     case model::KeyAction::OpenDisplayMenu:
-        openDisplayMenu(txtRes_->mapToGlobal(QPoint(0, txtRes_->height())), true);
+        openDisplayMenu(txtRes_->mapToGlobal(QPoint(0, txtRes_->height())),
+                        model::MenuOpenedBy::Keyboard);
         event->accept();
         return;
     case model::KeyAction::PressFocused:
@@ -317,9 +392,10 @@ void mainFrm::keyPressEvent(QKeyEvent* event) {
 // focused button) the menu is the display's too, opened below it.
 void mainFrm::contextMenuEvent(QContextMenuEvent* event) {
     if (event->reason() == QContextMenuEvent::Keyboard) {
-        openDisplayMenu(txtRes_->mapToGlobal(QPoint(0, txtRes_->height())), true);
+        openDisplayMenu(txtRes_->mapToGlobal(QPoint(0, txtRes_->height())),
+                        model::MenuOpenedBy::Keyboard);
     } else if (txtRes_->geometry().contains(event->pos())) {
-        openDisplayMenu(event->globalPos(), false);
+        openDisplayMenu(event->globalPos(), model::MenuOpenedBy::Mouse);
     } else {
         QDialog::contextMenuEvent(event);
         return;
@@ -327,20 +403,32 @@ void mainFrm::contextMenuEvent(QContextMenuEvent* event) {
     event->accept();
 }
 
-// Opened from the keyboard, its item is selected at once, as keyboard users expect: that is also
-// what a screen reader reads ("Copy"), where a menu without a selection says nothing.
-void mainFrm::openDisplayMenu(const QPoint& where, bool fromKeyboard) {
+// Whether it opens and what it offers are the model's (model::displayMenu): from the keyboard,
+// only with something to copy. Opened from the keyboard, its item is selected at once, as
+// keyboard users expect: that is also what a screen reader reads ("Copy"), where a menu without
+// a selection says nothing. While it is open the focus widget stays what it was, so its closing
+// moves no focus the accessibility layer would hear of: the focused button is told again, as the
+// model says (model::focusToTellAfterMenu).
+void mainFrm::openDisplayMenu(const QPoint& where, model::MenuOpenedBy by) {
+    const model::DisplayMenu offered = model::displayMenu(calculator_.displayText().str(), by);
+    if (!offered.opens) {
+        return;
+    }
     QMenu menu(this);
     menu.setObjectName(QStringLiteral("txtResMenu"));
     menu.setAccessibleName(translated(model::kDisplayName, model::kDisplayAccessibleName));
     QAction* copy = menu.addAction(translated(model::kCopyText), this, &mainFrm::copyDisplay);
     copy->setShortcut(QKeySequence::Copy);
-    copy->setEnabled(!txtRes_->text().isEmpty());
-    if (fromKeyboard) {
+    copy->setEnabled(offered.copyEnabled);
+    if (by == model::MenuOpenedBy::Keyboard) {
         QTimer::singleShot(0, &menu, [&menu, copy] { menu.setActiveAction(copy); });
     }
     menu.exec(where);
-    tellFocusBack(*this);
+    if (const std::optional<Button> told =
+            model::focusToTellAfterMenu(focusedButton(), isActiveWindow())) {
+        QAccessibleEvent event(buttonOf(*told), QAccessible::Focus);
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 } // namespace quorvane::ui::qt

@@ -5,8 +5,10 @@
 
 #include <QDialog>
 
+#include "announcement.hpp"
 #include "calculator.hpp"
 #include "screen_reader_watch.hpp"
+#include "window_rules.hpp"
 #include "window_scale.hpp"
 
 class QContextMenuEvent;
@@ -22,7 +24,9 @@ class ResultNotice;
 
 // The calculator's one window: the display txtRes and the buttons of the layout table. It holds
 // no calculator logic; each button's click runs the engine's operation for that button and then
-// shows the engine's display text.
+// shows the engine's display text. The window's rules (keys, focus, default button, the
+// display's menu, what is spoken) are the model's (ui/model): the window maps Qt's events to them
+// and does what they say.
 //
 // A dialog rather than a plain widget, for what a dialog gives a push button: Enter presses the
 // focused button, or the default button cmdEqual while no other button has the focus, and screen
@@ -43,6 +47,7 @@ signals:
 protected:
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void changeEvent(QEvent* event) override;
 
@@ -54,15 +59,21 @@ private:
     void showDisplay();
     void press(Button button);
     void followPalette();
-    void copyDisplay() const;
-    void openDisplayMenu(const QPoint& where, bool fromKeyboard);
-    void tellDefaultMoved();
+    void copyDisplay();
+    void openDisplayMenu(const QPoint& where, model::MenuOpenedBy by);
+    void followFocus();
+    void tell(const QString& spoken);
+    std::optional<Button> focusedButton() const;
+    QPushButton* buttonOf(Button button) const;
 
     Calculator calculator_;
     TwipsScale scale_{1.0};
     QLineEdit* txtRes_ = nullptr;
-    std::array<QPushButton*, kButtonCount> buttons_{};
+    std::array<QPushButton*, kButtonCount> buttons_{};  // in the layout table's order
+    std::array<QPushButton*, kButtonCount> byButton_{}; // by Button
     QPushButton* toldDefault_ = nullptr; // the default button screen readers were last told of
+    std::optional<Button> lastPressed_;  // the press that showed the display: Show Hex or another
+    model::SpokenWords words_;           // in the user's language
     ScreenReaderWatch reader_;
     std::unique_ptr<ResultNotice> notice_; // made on the first press a screen reader hears
 };

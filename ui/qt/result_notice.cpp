@@ -1,62 +1,17 @@
 #include "result_notice.hpp"
 
-#include <string>
-
 #include <QAccessible>
-#include <QAccessibleWidget>
 #include <QApplication>
 #include <QWidget>
 #include <QtGlobal>
 
-#include "announcement.hpp"
-#include "translations.hpp"
+#include "a11y/notice_window.hpp"
 
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
 #define QUORVANE_ANNOUNCEMENT_EVENT 1
 #endif
 
 namespace quorvane::ui::qt {
-namespace {
-
-#ifndef QUORVANE_ANNOUNCEMENT_EVENT
-// The notification window: a plain widget that Qt gives a role of its own, Notification.
-class NoticeWindow final : public QWidget {
-public:
-    NoticeWindow() {
-        static const bool installed = [] {
-            QAccessible::installFactory(&NoticeWindow::accessible);
-            return true;
-        }();
-        (void)installed;
-        setObjectName(QStringLiteral("txtResNotice"));
-        // Shown only to assistive technologies: no window on the screen, no focus, and no say
-        // in when the program ends.
-        setAttribute(Qt::WA_DontShowOnScreen);
-        setAttribute(Qt::WA_QuitOnClose, false);
-        setFocusPolicy(Qt::NoFocus);
-    }
-
-    void say(const QString& text) {
-        // Hidden first, so that showing it again is news to the screen reader even when the
-        // text is the same as the last one ("=" twice on 0 + 0).
-        hide();
-        setAccessibleName(text);
-        show();
-    }
-
-private:
-    static QAccessibleInterface* accessible(const QString& className, QObject* object) {
-        auto* window = qobject_cast<QWidget*>(object);
-        if (window != nullptr && window->objectName() == QLatin1String("txtResNotice") &&
-            className == QLatin1String("QWidget")) {
-            return new QAccessibleWidget(window, QAccessible::Notification);
-        }
-        return nullptr;
-    }
-};
-#endif
-
-} // namespace
 
 ResultNotice::ResultNotice(QWidget& source) : source_(source) {
     settle_.setSingleShot(true);
@@ -66,12 +21,8 @@ ResultNotice::ResultNotice(QWidget& source) : source_(source) {
 
 ResultNotice::~ResultNotice() = default;
 
-void ResultNotice::announce(const QString& display) {
-    // In the user's language, as the spoken names are (English where no catalog has the words).
-    static const model::SpokenWords words = model::spokenWords(
-        [](const model::WindowText& word) { return translated(word).toStdString(); });
-    pending_ =
-        QString::fromStdString(model::spokenDisplay(display.toStdString(), std::nullopt, words));
+void ResultNotice::announce(const QString& spoken) {
+    pending_ = spoken;
     settle_.start();
 }
 
@@ -88,8 +39,10 @@ void ResultNotice::holdOff() {
 
 void ResultNotice::sayPending() {
 #ifdef QUORVANE_ANNOUNCEMENT_EVENT
+    // Assertive: the reader stops the display it is still saying, so a press that comes faster
+    // than speech is heard with its own display and no older one after it.
     QAccessibleAnnouncementEvent event(&source_, pending_);
-    event.setPoliteness(QAccessible::AnnouncementPoliteness::Polite);
+    event.setPoliteness(QAccessible::AnnouncementPoliteness::Assertive);
     QAccessible::updateAccessibility(&event);
 #else
     (void)source_;
@@ -102,7 +55,7 @@ void ResultNotice::sayPending() {
     if (!window_) {
         window_ = std::make_unique<NoticeWindow>();
     }
-    static_cast<NoticeWindow&>(*window_).say(pending_);
+    window_->say(pending_);
 #endif
     emit said(pending_);
 }

@@ -2,10 +2,11 @@
 
 #include <string>
 
+#include <QByteArray>
 #include <QCoreApplication>
-#include <QLocale>
 #include <QStringList>
 #include <QTranslator>
+#include <QtGlobal>
 
 // The catalogs are compiled into this static library; referring to them keeps the linker from
 // dropping them. Q_INIT_RESOURCE cannot be used inside a namespace.
@@ -14,27 +15,77 @@ static void registerCatalogs() { Q_INIT_RESOURCE(quorvane_translations); }
 namespace quorvane::ui::qt {
 namespace {
 
-// Whether the language the user reads first (as Qt has it: "de-DE", "C", "en-US") is the one the
-// program is written in.
-bool readsEnglish() {
-    const QStringList languages = QLocale::system().uiLanguages();
-    if (languages.isEmpty()) {
-        return true;
+// A locale name as the environment gives it ("de_DE.UTF-8@euro"), without its codeset and
+// modifier ("de_DE").
+QString localeName(QByteArrayView entry) {
+    qsizetype end = entry.size();
+    for (qsizetype i = 0; i < entry.size(); ++i) {
+        if (entry[i] == '.' || entry[i] == '@') {
+            end = i;
+            break;
+        }
     }
-    const QString& first = languages.front();
-    return first == QLatin1String("C") || first == QLatin1String("en") ||
-           first.startsWith(QLatin1String("en-"));
+    return QString::fromLatin1(entry.first(end)).trimmed();
 }
 
-// The catalogs are compiled into the program (po/, as :/i18n/quorvane_de.qm ...); Qt picks the
-// first of the user's languages that has one, "de_DE" finding "de".
+// Whether a language is the one the program is written in.
+bool isEnglish(const QString& language) {
+    return language == QLatin1String("C") || language == QLatin1String("POSIX") ||
+           language == QLatin1String("en") || language.startsWith(QLatin1String("en_"));
+}
+
+// The catalogs are compiled into the program (po/, as :/i18n/quorvane_de.qm ...): the first of
+// the user's languages that has one, "de_DE" finding "de", unless English comes first.
 bool loadCatalog(QTranslator& translator) {
     registerCatalogs();
-    return translator.load(QLocale::system(), QStringLiteral("quorvane"), QStringLiteral("_"),
-                           QStringLiteral(":/i18n"));
+    for (const QString& language : userLanguages()) {
+        if (isEnglish(language)) {
+            return false;
+        }
+        if (translator.load(QStringLiteral("quorvane_") + language, QStringLiteral(":/i18n"))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool readsEnglish() {
+    const QStringList languages = userLanguages();
+    return languages.isEmpty() || isEnglish(languages.front());
 }
 
 } // namespace
+
+// Read here rather than from QLocale::uiLanguages(), which reads and orders the whole of
+// LANGUAGE, however long, at a cost that grows with the square of its length (a LANGUAGE of
+// 131 kB took six seconds, twice); the catalogs are looked for in the first few only.
+QStringList userLanguages() {
+    QStringList languages;
+    const QByteArray list = qgetenv("LANGUAGE");
+    qsizetype from = 0;
+    for (qsizetype looked = 0; from < list.size() && looked < kMostLanguages; ++looked) {
+        qsizetype end = list.indexOf(':', from);
+        if (end < 0) {
+            end = list.size();
+        }
+        const QString language = localeName(QByteArrayView(list).sliced(from, end - from));
+        if (!language.isEmpty() && !languages.contains(language)) {
+            languages << language;
+        }
+        from = end + 1;
+    }
+    if (!languages.isEmpty()) {
+        return languages;
+    }
+    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const QByteArray value = qgetenv(variable);
+        if (!value.isEmpty()) {
+            const QString language = localeName(value);
+            return language.isEmpty() ? QStringList() : QStringList{language};
+        }
+    }
+    return languages;
+}
 
 void installTranslations(QCoreApplication& application) {
     if (readsEnglish()) {

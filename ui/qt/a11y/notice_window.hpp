@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+namespace quorvane::ui::qt {
+
+// For Qt before 6.8, which has no announcement event (QAccessibleAnnouncementEvent): a text is
+// told to screen readers as the name of a notification that appears, a never-drawn window of the
+// program whose accessible role is Notification. Orca 43 says it after the word "notification".
+// Nothing here can tell a screen reader to drop an older text for a newer one (6.8's assertive
+// announcement does): what these Qt versions allow is to say fewer, which ResultNotice does by
+// waiting for the presses to pause.
+//
+// Delete this file, its use in result_notice.cpp and the QUORVANE_ANNOUNCEMENT_EVENT test there
+// once the oldest Qt the program is built with is 6.8.
+class NoticeWindow final : public QWidget {
+public:
+    NoticeWindow();
+
+    // Says the text, even the same one as last time.
+    void say(const QString& text);
+};
+
+} // namespace quorvane::ui::qt
