@@ -100,15 +100,13 @@ std::string sayNumber(std::string_view display, const SpokenWords& words) {
             afterPoint = false;
             continue;
         }
-        if (isDigit(c)) {
-            said.add(c);
-        } else if (c == '.') {
+        if (c == '.') {
             said.add(words.point);
             afterPoint = true;
         } else if (c == '-') {
             said.add(words.minus);
         } else if (c != ' ') {
-            said.add(c);
+            said.add(c); // a digit after the point, or any other sign, on its own
         }
         ++i;
     }
