@@ -63,6 +63,12 @@ const char* name(F f) {
 TEST(ElementaryLevels, WideAndWidestAgreeWithTheExactRounding) {
     ASSERT_GT(std::size(kCases), 250U);
     for (const Case& c : kCases) {
+        EXPECT_TRUE(sameBits(evaluateFrom(c.f, c.x, c.y, Level::Fast), c.expected))
+            << name(c.f) << std::hexfloat << " (" << c.x << ", " << c.y << ") from Fast";
+        const auto widest = approximate(c.f, c.x, c.y, Level::Widest);
+        ASSERT_TRUE(widest.rounded.has_value()) << name(c.f) << std::hexfloat << c.x;
+        EXPECT_TRUE(sameBits(*widest.rounded, c.expected))
+            << name(c.f) << std::hexfloat << " (" << c.x << ", " << c.y << ") widest";
         EXPECT_TRUE(sameBits(evaluateFrom(c.f, c.x, c.y, Level::Wide), c.expected))
             << name(c.f) << std::hexfloat << " (" << c.x << ", " << c.y << ") from Wide";
         EXPECT_TRUE(sameBits(evaluateFrom(c.f, c.x, c.y, Level::Widest), c.expected))
@@ -90,9 +96,23 @@ TEST(ElementaryLevels, TheFastLevelRefusesNearAMidpointAndTheWideDecides) {
     EXPECT_GE(refused, 5);
 }
 
-// atan(+-infinity) = +-pi/2 exactly: the double nearest it, at every level.
+// atan(+-infinity) = +-pi/2 exactly: the double nearest it, at every level; the arguments every
+// level leaves alone (zeros, infinities, NaN) are the same from every level.
 TEST(ElementaryLevels, ArcTangentOfInfinityIsHalfPi) {
+    const double nan = std::nan("");
     for (const Level level : {Level::Fast, Level::Wide, Level::Widest}) {
+        for (const double zero : {0.0, -0.0}) {
+            EXPECT_TRUE(sameBits(evaluateFrom(F::ArcTangent, zero, 0, level), zero));
+            EXPECT_TRUE(sameBits(evaluateFrom(F::Sine, zero, 0, level), zero));
+            EXPECT_TRUE(sameBits(evaluateFrom(F::Tangent, zero, 0, level), zero));
+            EXPECT_TRUE(sameBits(evaluateFrom(F::Cosine, zero, 0, level), 1.0));
+        }
+        EXPECT_TRUE(std::isnan(evaluateFrom(F::ArcTangent, nan, 0, level)));
+        for (const double odd : {nan, HUGE_VAL, -HUGE_VAL}) {
+            EXPECT_TRUE(std::isnan(evaluateFrom(F::Sine, odd, 0, level)));
+            EXPECT_TRUE(std::isnan(evaluateFrom(F::Power, odd, 2, level)));
+            EXPECT_TRUE(std::isnan(evaluateFrom(F::Power, 2, odd, level)));
+        }
         EXPECT_TRUE(
             sameBits(evaluateFrom(F::ArcTangent, HUGE_VAL, 0, level), 0x1.921fb54442d18p+0));
         EXPECT_TRUE(

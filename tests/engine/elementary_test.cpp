@@ -80,6 +80,7 @@ TEST(Elementary, PowerRoundsOnceExactCasesIncluded) {
         {10, 0x1.344p+8, 0x1.fa788589d81d3p+1023}, // 10^308.25
         {10, -323.5, 0x0.0000000000001p-1022},
         {-0.0, 3, -0.0},
+        {9007198946437695, 0.5, 94906264}, // 94906264^2 - 1: the double root squared is too big
         {-2, 1023, -0x1p+1023},
     };
     for (const PowerCase& c : table) {

@@ -187,6 +187,8 @@ void checkConversions() {
         }
     }
     EXPECT_EQ(Fixed<N>::integer(-5), toFixed<N>(mpz_class(-5) << fraction));
+    EXPECT_TRUE(Fixed<N>::fromDouble(0.0).isZero());
+    EXPECT_TRUE(Fixed<N>::fromDouble(-0.0).isZero());
 }
 
 // roundToDouble against MPFR's rounding of the same exact value, at scales that reach the
