@@ -76,12 +76,38 @@ std::vector<Argument> nearMultiplesOfHalfPi() {
     return out;
 }
 
+// Where a series reaches the end of its range, so that its first term left out is largest: the
+// arc tangent's t near 1/128 (x, or 1/x, half a 64th past one), and x^y where
+// r = z - n log 2 / 64 nears log 2 / 128 while the rest of the bound stays small (y log x small).
+std::vector<Argument> seriesEnds() {
+    std::vector<Argument> out;
+    for (int k = 1; k < 64; ++k) {
+        for (const double part :
+             {0.4999, 0.9999}) { // t near 1/128; near 1/64 were c the 64th below
+            const double below = (k + part) / 64;
+            out.push_back({Function::ArcTangent, below, 0});
+            out.push_back({Function::ArcTangent, 1 / below, 0});
+        }
+    }
+    for (const double x : {1.1, 0.9, 1.3, 0.75, 1.2345, 1.00001}) {
+        for (int n = -8; n <= 8; ++n) {
+            for (const double side : {-0.499, 0.499}) {
+                out.push_back(
+                    {Function::Power, x, (n + side) * (0.6931471805599453 / 64) / std::log(x)});
+            }
+        }
+    }
+    return out;
+}
+
 TEST(ElementaryBounds, EveryLevelsBoundHoldsAgainstTheExactValue) {
     std::vector<Argument> all = arguments::levelArguments(31, 60);
     const auto near = arguments::nearMidpoints();
     all.insert(all.end(), near.begin(), near.end());
     const auto multiples = nearMultiplesOfHalfPi();
     all.insert(all.end(), multiples.begin(), multiples.end());
+    const auto ends = seriesEnds();
+    all.insert(all.end(), ends.begin(), ends.end());
 
     exact::Real want(2400), value(2400), error(2400), difference(2400), ratio(64);
     std::map<std::pair<int, int>, double> largest; // (function, level) -> error / bound
