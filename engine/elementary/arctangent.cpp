@@ -8,6 +8,7 @@
 
 #include "elementary.hpp"
 #include "fixed.hpp"
+#include "levels.hpp"
 #include "rounding.hpp"
 #include "series.hpp"
 #include "tables.hpp"
@@ -31,8 +32,11 @@ Fixed<N> arcTangentUpToOne(const Fixed<N>& u, double estimate) noexcept {
     return Fixed<N>::table(tables::kArcTangentOf64ths[k]) + series;
 }
 
+constexpr int kFastWords = 3; // 128 fraction bits
+
+// atan x with N words, with its error bound (none, when `widest`).
 template <int N>
-std::optional<double> arcTangent(double x, bool decide) noexcept {
+Estimate<N> arcTangent(double x, bool widest) noexcept {
     const double magnitude = std::fabs(x);
     const Decomposed d = decompose(magnitude);
     Fixed<N> value;
@@ -64,32 +68,46 @@ std::optional<double> arcTangent(double x, bool decide) noexcept {
     // A few units of error in each step, against results of at least 1/64 or relative ones:
     // the bound allows 2^20 times that.
     Fixed<N> error;
-    if (!decide) {
+    if (!widest) {
         error = errorBound(value, Fixed<N>::kFractionBits - 22, 1U << 16);
     }
-    return roundIfDecided(value, error, scale, x < 0);
+    return {value, error, scale, x < 0};
 }
 
-} // namespace
-
-double arcTangent(double x) noexcept {
+template <Level first>
+double evaluate(double x) noexcept {
     if (std::isnan(x)) {
         return std::numeric_limits<double>::quiet_NaN();
     }
     if (x == 0.0) {
         return x;
     }
-    if (std::isinf(x)) {
+    if (std::isinf(x)) { // atan(+-inf) = +-pi/2, and the largest double's rounds to that too
         x = x > 0 ? std::numeric_limits<double>::max() : -std::numeric_limits<double>::max();
     }
-    if (const auto fast = arcTangent<3>(x, false)) {
-        return *fast;
+    return fromLevel<first, kFastWords>(
+        [&]<int N>(bool widest) { return arcTangent<N>(x, widest); });
+}
+
+} // namespace
+
+double arcTangent(double x) noexcept { return evaluate<Level::Fast>(x); }
+
+double arcTangentFrom(double x, Level first) noexcept {
+    switch (first) {
+    case Level::Fast:
+        return evaluate<Level::Fast>(x);
+    case Level::Wide:
+        return evaluate<Level::Wide>(x);
+    case Level::Widest:
+        break;
     }
-    constexpr int kWide = tables::kFractionWords;
-    if (const auto slow = arcTangent<kWide>(x, false)) {
-        return *slow;
-    }
-    return arcTangent<kWide + 1>(x, true).value_or(0.0); // never met, as for sin
+    return evaluate<Level::Widest>(x);
+}
+
+Approximation approximateArcTangent(double x, Level level) {
+    return approximateAt<kFastWords>(level,
+                                     [&]<int N>(bool widest) { return arcTangent<N>(x, widest); });
 }
 
 } // namespace quorvane::elementary

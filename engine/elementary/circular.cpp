@@ -13,6 +13,7 @@
 
 #include "elementary.hpp"
 #include "fixed.hpp"
+#include "levels.hpp"
 #include "rounding.hpp"
 #include "series.hpp"
 #include "tables.hpp"
@@ -21,6 +22,7 @@ namespace quorvane::elementary {
 namespace {
 
 constexpr int kTableWords = static_cast<int>(std::size(tables::kTwoOverPi));
+constexpr int kFastWords = 3; // 128 fraction bits
 
 // r = mantissa * 2^-shift (mantissa in [1/4, 2)) with its sign, and k mod 4.
 template <int N>
@@ -126,11 +128,11 @@ Reduced<N> reduce(double magnitude) noexcept {
     }
 }
 
-enum class Circular { Sine, Cosine, Tangent };
+using Circular = Function; // Sine, Cosine or Tangent
 
-// sin, cos or tan of x with N words, if that decides the rounding (or always, when `decide`).
+// sin, cos or tan of x with N words, with its error bound (none, when `widest`).
 template <int N>
-std::optional<double> circular(double x, Circular function, bool decide) noexcept {
+Estimate<N> circular(double x, Circular function, bool widest) noexcept {
     const Reduced<N> r = reduce<N>(std::fabs(x));
     constexpr int kBits = Fixed<N>::kFractionBits + 8;
     // sin r = sine * 2^sineScale (sine between 1/64 and 2) and cos r = cosine, for |r|.
@@ -193,12 +195,13 @@ std::optional<double> circular(double x, Circular function, bool decide) noexcep
     // Each step errs by a few units of the last word, relative to values between 1/64 and 64:
     // the bound allows 2^20 of them.
     Fixed<N> error;
-    if (!decide) {
+    if (!widest) {
         error = errorBound(value, Fixed<N>::kFractionBits - 22, 64);
     }
-    return roundIfDecided(value, error, scale, negative);
+    return {value, error, scale, negative};
 }
 
+template <Level first>
 double evaluate(double x, Circular function) noexcept {
     if (!std::isfinite(x)) {
         return std::numeric_limits<double>::quiet_NaN();
@@ -206,22 +209,31 @@ double evaluate(double x, Circular function) noexcept {
     if (x == 0.0) {
         return function == Circular::Cosine ? 1.0 : x; // sin and tan keep the zero's sign
     }
-    if (const auto fast = circular<3>(x, function, false)) {
-        return *fast;
-    }
-    constexpr int kWide = tables::kFractionWords;
-    if (const auto slow = circular<kWide>(x, function, false)) {
-        return *slow;
-    }
-    // Never met: the exact value within 2^-420 of a rounding boundary; the nearest double to the
-    // widest approximation is then the best answer there is.
-    return circular<kWide + 1>(x, function, true).value_or(0.0);
+    return fromLevel<first, kFastWords>(
+        [&]<int N>(bool widest) { return circular<N>(x, function, widest); });
 }
 
 } // namespace
 
-double sine(double x) noexcept { return evaluate(x, Circular::Sine); }
-double cosine(double x) noexcept { return evaluate(x, Circular::Cosine); }
-double tangent(double x) noexcept { return evaluate(x, Circular::Tangent); }
+double sine(double x) noexcept { return evaluate<Level::Fast>(x, Circular::Sine); }
+double cosine(double x) noexcept { return evaluate<Level::Fast>(x, Circular::Cosine); }
+double tangent(double x) noexcept { return evaluate<Level::Fast>(x, Circular::Tangent); }
+
+double circularFrom(Function f, double x, Level first) noexcept {
+    switch (first) {
+    case Level::Fast:
+        return evaluate<Level::Fast>(x, f);
+    case Level::Wide:
+        return evaluate<Level::Wide>(x, f);
+    case Level::Widest:
+        break;
+    }
+    return evaluate<Level::Widest>(x, f);
+}
+
+Approximation approximateCircular(Function f, double x, Level level) {
+    return approximateAt<kFastWords>(level,
+                                     [&]<int N>(bool widest) { return circular<N>(x, f, widest); });
+}
 
 } // namespace quorvane::elementary

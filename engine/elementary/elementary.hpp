@@ -7,10 +7,11 @@
 
 namespace quorvane::elementary {
 
-// For finite arguments; an infinite or NaN argument gives NaN.
+// An infinite or NaN argument gives NaN.
 double sine(double x) noexcept;
 double cosine(double x) noexcept;
 double tangent(double x) noexcept;
+// A NaN argument gives NaN; +-infinity gives the double nearest +-pi/2, its exact limit.
 double arcTangent(double x) noexcept;
 // x^y: +-infinity where the exact result lies beyond the double range or is infinite (zero to a
 // negative power), NaN where it is not real (a negative base with an exponent not a whole number).

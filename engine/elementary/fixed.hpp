@@ -270,7 +270,8 @@ struct Fixed {
 };
 
 // 1/d for d from about 1/64 to 64 by Newton's iteration y <- y (2 - d y) from a double's
-// estimate: each step doubles the correct bits, so the error ends at a few units of the last word.
+// estimate: each step doubles the correct bits, so the error ends at that of the last step's two
+// products, (N + 1)(1 + 1/d) + 1 units of the last word at most (error-bounds.md).
 template <int N>
 Fixed<N> reciprocal(const Fixed<N>& d) noexcept {
     Fixed<N> y = Fixed<N>::fromDouble(1.0 / d.approximate());

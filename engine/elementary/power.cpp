@@ -11,6 +11,7 @@
 
 #include "elementary.hpp"
 #include "fixed.hpp"
+#include "levels.hpp"
 #include "rounding.hpp"
 #include "series.hpp"
 #include "tables.hpp"
@@ -110,9 +111,11 @@ std::optional<double> exactPower(double a, double y) noexcept {
     return scaledResult(*p, b * static_cast<std::int64_t>(n));
 }
 
-// |x|^y with N words, if that decides the rounding (or always, when `decide`).
+constexpr int kFastWords = 4; // 192 fraction bits
+
+// |x|^y with N words, with its error bound (none, when `widest`).
 template <int N>
-std::optional<double> powerWith(double a, double y, bool negative, bool decide) noexcept {
+Estimate<N> powerWith(double a, double y, bool negative, bool widest) noexcept {
     constexpr int kF = Fixed<N>::kFractionBits;
     const Decomposed d = decompose(a);
     // a = M 2^E, M in [1/sqrt 2, sqrt 2]: from m 2^e with m in [2^52, 2^53).
@@ -140,8 +143,8 @@ std::optional<double> powerWith(double a, double y, bool negative, bool decide) 
     const Fixed<N> r = z - ln2.times(n).shiftedRight(6);
     constexpr int kTerms = termsOfFactorialSeries(0.0056, 1, 0, kF + 8);
     const Fixed<N> value = Fixed<N>::table(tables::kTwoTo64ths[i]) * exponentialSeries(r, kTerms);
-    Fixed<N> error;
-    if (!decide) {
+    Estimate<N> estimate{value, {}, static_cast<int>(k), negative};
+    if (!widest) {
         // In units of 2^-F: log a errs by |e| (log 2 truncated) and a few units; z by |y| times
         // that, plus |log a| for y's bits below 2^-F; r by |k| more; 2^(i/64) exp(r) < 2 by
         // twice r's error and a few units. Doubles suffice for the bound, taken twice.
@@ -151,12 +154,13 @@ std::optional<double> powerWith(double a, double y, bool negative, bool decide) 
             2.0 * (2.0 * (zError + std::fabs(static_cast<double>(k)) + 8.0) + 64.0);
         const double bound = std::ldexp(units, -kF);
         if (!(bound < 0x1p-60)) {
-            return std::nullopt; // no chance of a decision with this width
+            estimate.usable = false; // no chance of a decision with this width
+            return estimate;
         }
-        error = Fixed<N>::fromDouble(bound);
-        error.w[N - 1] += 1;
+        estimate.error = Fixed<N>::fromDouble(bound);
+        estimate.error.w[N - 1] += 1;
     }
-    return roundIfDecided(value, error, static_cast<int>(k), negative);
+    return estimate;
 }
 
 struct IntegerKind {
@@ -169,9 +173,8 @@ IntegerKind integerKind(double y) noexcept {
     return {v.exponent >= 0, v.exponent == 0};
 }
 
-} // namespace
-
-double power(double x, double y) noexcept {
+template <Level first>
+double evaluate(double x, double y) noexcept {
     if (!std::isfinite(x) || !std::isfinite(y)) {
         return std::numeric_limits<double>::quiet_NaN();
     }
@@ -203,14 +206,31 @@ double power(double x, double y) noexcept {
     if (binaryLog < -1080.0) {
         return sign(0.0);
     }
-    if (const auto fast = powerWith<4>(a, y, negative, false)) {
-        return *fast;
+    return fromLevel<first, kFastWords>(
+        [&]<int N>(bool widest) { return powerWith<N>(a, y, negative, widest); });
+}
+
+} // namespace
+
+double power(double x, double y) noexcept { return evaluate<Level::Fast>(x, y); }
+
+double powerFrom(double x, double y, Level first) noexcept {
+    switch (first) {
+    case Level::Fast:
+        return evaluate<Level::Fast>(x, y);
+    case Level::Wide:
+        return evaluate<Level::Wide>(x, y);
+    case Level::Widest:
+        break;
     }
-    constexpr int kWide = tables::kFractionWords;
-    if (const auto slow = powerWith<kWide>(a, y, negative, false)) {
-        return *slow;
-    }
-    return powerWith<kWide + 1>(a, y, negative, true).value_or(0.0); // never met
+    return evaluate<Level::Widest>(x, y);
+}
+
+// For the x and y evaluate hands to the levels: finite, x not 0 or +-1, not an exact power.
+Approximation approximatePower(double x, double y, Level level) {
+    const bool negative = std::signbit(x) && integerKind(y).odd;
+    return approximateAt<kFastWords>(
+        level, [&]<int N>(bool widest) { return powerWith<N>(std::fabs(x), y, negative, widest); });
 }
 
 } // namespace quorvane::elementary

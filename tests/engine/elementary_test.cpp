@@ -6,6 +6,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -79,6 +80,7 @@ TEST(Elementary, PowerRoundsOnceExactCasesIncluded) {
         {10, 0x1.344p+8, 0x1.fa788589d81d3p+1023}, // 10^308.25
         {10, -323.5, 0x0.0000000000001p-1022},
         {-0.0, 3, -0.0},
+        {9007198946437695, 0.5, 94906264}, // 94906264^2 - 1: the double root squared is too big
         {-2, 1023, -0x1p+1023},
     };
     for (const PowerCase& c : table) {
@@ -131,20 +133,46 @@ TEST(Elementary, RoundingOfScaledIntegers) {
     }
 }
 
-// An approximation decides only when its whole error interval rounds to one double.
+// An approximation decides only when its whole error interval rounds to one double: the interval
+// around 1 + 2^-53 (a midpoint, at scale -54 the integer 2^54 + 2), in quarters of a unit.
 TEST(Elementary, RoundingTestRefusesAStraddledBoundary) {
     using elementary::Fixed;
     using elementary::roundIfDecided;
     constexpr std::int64_t k2p54 = std::int64_t{1} << 54;
-    const Fixed<2> midpoint = Fixed<2>::integer(k2p54 + 2); // 1 + 2^-53 at scale -54
-    const Fixed<2> one = Fixed<2>::integer(k2p54);
-    Fixed<2> tiny; // one unit of the last word
-    tiny.w[1] = 1;
-    EXPECT_FALSE(roundIfDecided(midpoint, tiny, -54, false));
-    EXPECT_FALSE(roundIfDecided(Fixed<2>{}, tiny, 0, false)); // no sign to go by
-    const auto decided = roundIfDecided(one + tiny, tiny, -54, true);
-    ASSERT_TRUE(decided);
-    EXPECT_TRUE(sameBits(*decided, -1.0));
+    const auto quarters = [](std::int64_t integer, int q) { // integer + q/4, q may be negative
+        Fixed<2> f = Fixed<2>::integer(integer);
+        Fixed<2> part;
+        part.w[1] = std::uint64_t{1} << 62;
+        return q >= 0 ? f + part.times(q) : f - part.times(-q);
+    };
+    struct Case {
+        std::int64_t integer;
+        int approximationQuarters, errorQuarters;
+        bool negative;
+        std::optional<double> expected;
+    };
+    const Case table[] = {
+        {k2p54 + 2, 2, 1, false, 1.0 + 0x1p-52},        // wholly above the midpoint: up
+        {k2p54 + 2, -2, 1, true, -1.0},                 // wholly below: down, the sign applied
+        {k2p54 + 2, 2, 3, false, std::nullopt},         // its low end below the midpoint
+        {k2p54 + 2, -2, 3, false, std::nullopt},        // its high end above it
+        {k2p54 + 2, 0, 0, false, 1.0},                  // no error (the widest level): to even
+        {k2p54 + 2, 0, 1, false, std::nullopt},         // the midpoint inside
+        {k2p54, 1, 1, false, 1.0},                      // 1 and a little above
+        {0, 1, 2, false, std::nullopt},                 // reaching below 0: no sign to go by
+        {0, 0, 0, false, std::nullopt},                 // 0 itself
+        {k2p54 - 1, 0, 3, false, std::nullopt},         // 1 - 2^-54, the midpoint below 1
+        {k2p54 - 2, 0, 3, false, 0x1.fffffffffffffp-1}, // 1 - 2^-53, the double below 1
+    };
+    for (const Case& c : table) {
+        const auto got = roundIfDecided(quarters(c.integer, c.approximationQuarters),
+                                        quarters(0, c.errorQuarters), -54, c.negative);
+        ASSERT_EQ(got.has_value(), c.expected.has_value())
+            << c.integer << " + " << c.approximationQuarters << "/4 within " << c.errorQuarters;
+        if (got) {
+            EXPECT_TRUE(sameBits(*got, *c.expected)) << c.integer;
+        }
+    }
 }
 
 } // namespace

@@ -1,0 +1,130 @@
+// The functions' wide levels, which the product reaches only when the fast level's error
+// interval straddles a rounding boundary: each argument of the recorded table (the doubles
+// nearest the exact values, from GNU MPFR: elementary_slow_table.cpp) computed from the wide
+// level on and from the widest alone, bit for bit, on every platform's build. Where the table
+// says the fast level refuses, the product's own path runs the wide level, and the test checks
+// that it does refuse there.
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+
+#include <gtest/gtest.h>
+
+#include "elementary/elementary.hpp"
+#include "elementary/levels.hpp"
+
+namespace quorvane {
+namespace {
+
+using F = elementary::Function;
+using elementary::Level;
+
+struct Case {
+    F f;
+    double x;
+    double y;
+    double expected;
+    bool fastRefuses;
+};
+
+const Case kCases[] = {
+#include "elementary_slow_cases.inc"
+};
+
+double product(const Case& c) {
+    switch (c.f) {
+    case F::Sine:
+        return elementary::sine(c.x);
+    case F::Cosine:
+        return elementary::cosine(c.x);
+    case F::Tangent:
+        return elementary::tangent(c.x);
+    case F::ArcTangent:
+        return elementary::arcTangent(c.x);
+    case F::Power:
+        break;
+    }
+    return elementary::power(c.x, c.y);
+}
+
+::testing::AssertionResult sameBits(double got, double want) {
+    if (std::bit_cast<std::uint64_t>(got) == std::bit_cast<std::uint64_t>(want)) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << std::hexfloat << got << " is not " << want;
+}
+
+const char* name(F f) {
+    constexpr const char* kNames[] = {"Sine", "Cosine", "Tangent", "ArcTangent", "Power"};
+    return kNames[static_cast<int>(f)];
+}
+
+TEST(ElementaryLevels, WideAndWidestAgreeWithTheExactRounding) {
+    ASSERT_GT(std::size(kCases), 250U);
+    for (const Case& c : kCases) {
+        EXPECT_TRUE(sameBits(evaluateFrom(c.f, c.x, c.y, Level::Fast), c.expected))
+            << name(c.f) << std::hexfloat << " (" << c.x << ", " << c.y << ") from Fast";
+        const auto widest = approximate(c.f, c.x, c.y, Level::Widest);
+        ASSERT_TRUE(widest.rounded.has_value()) << name(c.f) << std::hexfloat << c.x;
+        EXPECT_TRUE(sameBits(*widest.rounded, c.expected))
+            << name(c.f) << std::hexfloat << " (" << c.x << ", " << c.y << ") widest";
+        EXPECT_TRUE(sameBits(evaluateFrom(c.f, c.x, c.y, Level::Wide), c.expected))
+            << name(c.f) << std::hexfloat << " (" << c.x << ", " << c.y << ") from Wide";
+        EXPECT_TRUE(sameBits(evaluateFrom(c.f, c.x, c.y, Level::Widest), c.expected))
+            << name(c.f) << std::hexfloat << " (" << c.x << ", " << c.y << ") at Widest";
+        EXPECT_TRUE(sameBits(product(c), c.expected))
+            << name(c.f) << std::hexfloat << " (" << c.x << ", " << c.y << ")";
+    }
+}
+
+// Where the fast level refuses, the wide level decides, and its answer is the product's.
+TEST(ElementaryLevels, TheFastLevelRefusesNearAMidpointAndTheWideDecides) {
+    int refused = 0;
+    for (const Case& c : kCases) {
+        const auto fast = approximate(c.f, c.x, c.y, Level::Fast);
+        if (!c.fastRefuses) {
+            continue;
+        }
+        ++refused;
+        EXPECT_FALSE(fast.usable && fast.rounded.has_value())
+            << name(c.f) << std::hexfloat << " (" << c.x << ") decided at the fast level";
+        const auto wide = approximate(c.f, c.x, c.y, Level::Wide);
+        ASSERT_TRUE(wide.rounded.has_value()) << name(c.f) << std::hexfloat << " (" << c.x << ")";
+        EXPECT_TRUE(sameBits(*wide.rounded, c.expected)) << name(c.f) << std::hexfloat << c.x;
+    }
+    EXPECT_GE(refused, 5);
+}
+
+// atan(+-infinity) = +-pi/2 exactly: the double nearest it, at every level; the arguments every
+// level leaves alone (zeros, infinities, NaN) are the same from every level.
+TEST(ElementaryLevels, ArcTangentOfInfinityIsHalfPi) {
+    const double nan = std::nan("");
+    for (const Level level : {Level::Fast, Level::Wide, Level::Widest}) {
+        for (const double zero : {0.0, -0.0}) {
+            EXPECT_TRUE(sameBits(evaluateFrom(F::ArcTangent, zero, 0, level), zero));
+            EXPECT_TRUE(sameBits(evaluateFrom(F::Sine, zero, 0, level), zero));
+            EXPECT_TRUE(sameBits(evaluateFrom(F::Tangent, zero, 0, level), zero));
+            EXPECT_TRUE(sameBits(evaluateFrom(F::Cosine, zero, 0, level), 1.0));
+        }
+        EXPECT_TRUE(std::isnan(evaluateFrom(F::ArcTangent, nan, 0, level)));
+        for (const double odd : {nan, HUGE_VAL, -HUGE_VAL}) {
+            EXPECT_TRUE(std::isnan(evaluateFrom(F::Sine, odd, 0, level)));
+            EXPECT_TRUE(std::isnan(evaluateFrom(F::Power, odd, 2, level)));
+            EXPECT_TRUE(std::isnan(evaluateFrom(F::Power, 2, odd, level)));
+        }
+        EXPECT_TRUE(
+            sameBits(evaluateFrom(F::ArcTangent, HUGE_VAL, 0, level), 0x1.921fb54442d18p+0));
+        EXPECT_TRUE(
+            sameBits(evaluateFrom(F::ArcTangent, -HUGE_VAL, 0, level), -0x1.921fb54442d18p+0));
+    }
+    EXPECT_TRUE(std::isnan(elementary::arcTangent(std::nan(""))));
+    for (double (*f)(double) noexcept :
+         {elementary::sine, elementary::cosine, elementary::tangent}) {
+        EXPECT_TRUE(std::isnan(f(HUGE_VAL)));
+        EXPECT_TRUE(std::isnan(f(-HUGE_VAL)));
+    }
+}
+
+} // namespace
+} // namespace quorvane
