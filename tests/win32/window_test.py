@@ -31,11 +31,14 @@ from xml.etree import ElementTree
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "wine"))
+
 import harness  # noqa: E402
 import window_layout  # noqa: E402
 import window_details  # noqa: E402
 from harness import CheckFailed, check, check_equal, wait_for  # noqa: E402
 from window_manager_test import atoms, window_manager  # noqa: E402
+from wine_prefix import WinePrefix  # noqa: E402
 
 CAPTION = harness.CAPTION
 
@@ -87,11 +90,12 @@ class Session:
     def __init__(self, args, display):
         self.args = args
         self.display = display
-        self.env = dict(os.environ, DISPLAY=display)
+        self.wine = wine_prefix(args, display)
+        self.env = self.wine.env
         self.process = None
 
     def start(self):
-        self.process = subprocess.Popen([self.args.wine, self.args.program], env=self.env,
+        self.process = subprocess.Popen(self.wine.command(self.args.program), env=self.env,
                                         stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL)
         self.x_window = harness.find_window(self.display, self.process)
         # Input is only taken once the window is active and the focus is on its first button.
@@ -105,7 +109,7 @@ class Session:
             harness.stop(self.process)
 
     def probe(self, *command):
-        result = subprocess.run([self.args.wine, self.args.probe, *command], env=self.env,
+        result = subprocess.run(self.wine.command(self.args.probe, *command), env=self.env,
                                 capture_output=True, text=True, timeout=30)
         check(result.returncode == 0, f"probe {' '.join(command)}: status {result.returncode}")
         return result.stdout.replace("\r\n", "\n")
@@ -324,7 +328,7 @@ class EventHook:
 
     def __init__(self, session, kind, count):
         self.process = subprocess.Popen(
-            [session.args.wine, session.args.hook, kind, str(count), "60"], env=session.env,
+            session.wine.command(session.args.hook, kind, str(count), "60"), env=session.env,
             stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, text=True)
         self.lines = queue.Queue()
         threading.Thread(target=lambda: [self.lines.put(line.rstrip("\r\n"))
@@ -485,18 +489,21 @@ def check_close(session):
     check(status == 0, f"the program ended with status {status}")
 
 
+def wine_prefix(args, display=None):
+    """The build's Wine prefix (tests/wine/wine_prefix.py): its fonts the known ones."""
+    return WinePrefix(args.wine, args.wineserver, args.prefix, display=display).make()
+
+
 def end_wineserver(args):
     """Ends the wineserver of the build's Wine prefix, and what still runs under it."""
-    env = dict(os.environ, WINEPREFIX=args.prefix)
-    subprocess.run([args.wineserver, "-k"], env=env, stderr=subprocess.DEVNULL, timeout=30)
-    subprocess.run([args.wineserver, "-w"], env=env, stderr=subprocess.DEVNULL, timeout=30)
+    wine_prefix(args).end(timeout=30)
 
 
 def check_dpi(args, session):
     """At 144 dpi (Wine's LogPixels) every rectangle is the same twips in larger pixels."""
     end_wineserver(args)
-    subprocess.run([args.wine, "reg", "add", DPI_KEY, "/v", "LogPixels", "/t", "REG_DWORD",
-                    "/d", "144", "/f"], capture_output=True, check=True, timeout=60)
+    wine_prefix(args).run("reg", "add", DPI_KEY, "/v", "LogPixels", "/t", "REG_DWORD", "/d",
+                          "144", "/f", check=True, timeout=60)
     try:
         end_wineserver(args)
         session.start()
@@ -511,8 +518,7 @@ def check_dpi(args, session):
 
 
 def default_dpi(args):
-    subprocess.run([args.wine, "reg", "delete", DPI_KEY, "/v", "LogPixels", "/f"],
-                   capture_output=True, timeout=60)
+    wine_prefix(args).run("reg", "delete", DPI_KEY, "/v", "LogPixels", "/f", timeout=60)
 
 
 def window_checks(args):
@@ -576,9 +582,7 @@ def check_manifest(text):
 
 
 def file_checks(args):
-    env = {k: v for k, v in os.environ.items() if k != "DISPLAY"}
-    out = subprocess.run([args.wine, args.probe, "file", args.program], env=env,
-                         capture_output=True, text=True, timeout=60)
+    out = wine_prefix(args).run(args.probe, "file", args.program, timeout=60)
     check(out.returncode == 0, f"the probe cannot open {args.program}: status {out.returncode}")
     lines = [line.split("\t") for line in out.stdout.replace("\r\n", "\n").splitlines()]
     icons = [tuple(f[1:]) for f in lines if f[0] == "icon"]

@@ -9,8 +9,8 @@ Wine's data folder) it takes every font fontconfig knows, so a machine with font
 fonts-urw-base35 or gsfonts installed gets other faces for the same names than one without, and
 a check of the window's look would pass on one machine and fail on another. The prefix therefore
 sees only the fonts of KNOWN_FONTS (packages scripts/install-deps installs), through a fontconfig
-file of its own beside the prefix; `--fonts system` gives it the machine's fonts instead, for
-checking how the program copes with whatever a user has.
+file of its own beside the prefix; QUORVANE_WINE_FONTS=system (or `--fonts system`) gives it the
+machine's fonts instead, for checking how the program copes with whatever a user has.
 
 Ending: only what this prefix started, by `wineserver -k` with its WINEPREFIX; never by name.
 """
@@ -76,7 +76,7 @@ class WinePrefix:
     installer prompts, no menu entries on the user's desktop, the known fonts, and no DISPLAY
     unless one is given (display=...)."""
 
-    def __init__(self, wine, wineserver, prefix, fonts="known", home=None, display=None):
+    def __init__(self, wine, wineserver, prefix, fonts=None, home=None, display=None):
         self.wine, self.wineserver = wine, wineserver
         self.prefix = os.path.abspath(prefix)
         self.env = dict(os.environ, WINEPREFIX=self.prefix,
@@ -84,7 +84,8 @@ class WinePrefix:
                         WINEDLLOVERRIDES=os.environ.get(
                             "WINEDLLOVERRIDES", "mscoree,mshtml=;winemenubuilder.exe=d"))
         self.env.pop("DISPLAY", None)
-        if fonts == "known":
+        self.fonts = fonts or os.environ.get("QUORVANE_WINE_FONTS", "known")
+        if self.fonts == "known":
             self.env["FONTCONFIG_FILE"] = known_fonts_config(self.prefix + ".fonts")
         if home is not None:
             os.makedirs(home, exist_ok=True)
@@ -98,10 +99,17 @@ class WinePrefix:
     def ready_marker(self):
         return os.path.join(self.prefix, "quorvane-prefix-ready")
 
+    def identity(self):
+        # Wine keeps every font it has once been given in the prefix's registry (the "Fonts" and
+        # "External Fonts" keys) and loads them from there later: a prefix that has seen the
+        # machine's fonts never returns to the known ones, so the font set is part of what a
+        # prefix is, and another set makes it anew.
+        return f"{PREFIX_VERSION} fonts={self.fonts}"
+
     def is_ready(self):
         try:
             with open(self.ready_marker(), encoding="utf-8") as f:
-                return f.read().strip() == PREFIX_VERSION
+                return f.read().strip() == self.identity()
         except OSError:
             return False
 
@@ -117,7 +125,7 @@ class WinePrefix:
             fcntl.flock(lock, fcntl.LOCK_EX)
             if self.is_ready():
                 return self
-            if os.path.isdir(self.prefix):  # an older one, or one cut short
+            if os.path.isdir(self.prefix):  # an older one, one of other fonts, or one cut short
                 self.end()
                 subprocess.run(["rm", "-rf", self.prefix], check=True)
             env = {k: v for k, v in self.env.items() if k != "DISPLAY"}
@@ -127,7 +135,7 @@ class WinePrefix:
                             "Graphics", "/d", "x11", "/f"], check=True, timeout=120, **quiet)
             self.wait()
             with open(self.ready_marker(), "w", encoding="utf-8") as f:
-                f.write(PREFIX_VERSION + "\n")
+                f.write(self.identity() + "\n")
         return self
 
     def wait(self, timeout=120):
@@ -190,8 +198,7 @@ def main():
     parser.add_argument("--wine", required=True)
     parser.add_argument("--wineserver", required=True)
     parser.add_argument("--prefix", required=True)
-    parser.add_argument("--fonts", choices=("known", "system"),
-                        default=os.environ.get("QUORVANE_WINE_FONTS", "known"))
+    parser.add_argument("--fonts", choices=("known", "system"))
     parser.add_argument("what", choices=("run", "make", "end"))
     parser.add_argument("command", nargs=argparse.REMAINDER)
     args = parser.parse_args()
