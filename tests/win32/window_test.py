@@ -38,7 +38,7 @@ import window_layout  # noqa: E402
 import window_details  # noqa: E402
 from harness import CheckFailed, check, check_equal, wait_for  # noqa: E402
 from window_manager_test import atoms, window_manager  # noqa: E402
-from wine_prefix import WinePrefix  # noqa: E402
+from wine_prefix import KNOWN_FONTS, WinePrefix  # noqa: E402
 
 CAPTION = harness.CAPTION
 
@@ -47,6 +47,7 @@ CAPTION = harness.CAPTION
 BUTTON_IDS = {b.name: 1001 + i for i, b in enumerate(window_layout.BUTTONS)}
 DISPLAY_ID = 1000
 DISPLAY_SPOKEN_NAME = window_layout.DISPLAY_SPOKEN_NAME
+DIALOG_FAMILY = window_layout._text_constant("kDisplayFontFamily")  # the display's and buttons'
 
 # name: caption, left, top, width, height (twips), place in the Tab order, the name screen
 # readers speak: the layout table both windows are built from.
@@ -87,10 +88,10 @@ def pixel_rect(left, top, width, height, dpi=96):
 class Session:
     """The program running under Wine on one X display, and the probe that reads it."""
 
-    def __init__(self, args, display):
+    def __init__(self, args, display, wine=None):
         self.args = args
         self.display = display
-        self.wine = wine_prefix(args, display)
+        self.wine = wine or wine_prefix(args, display)
         self.env = self.wine.env
         self.process = None
 
@@ -477,6 +478,25 @@ def check_contrast(session, shot):
     return ratio
 
 
+def check_fonts(wine, args, what=""):
+    """The display's bold is its face's own (not the regular face thickened), and the buttons
+    are in the dialog family where Windows has it, else in the message font's face: the fonts
+    the window's code picks (quorvane-font-check) on the prefix's fonts."""
+    result = wine.run(args.font_check, timeout=30)
+    check(result.returncode == 0, f"font check: status {result.returncode}")
+    lines = [line.split("\t") for line in result.stdout.replace("\r\n", "\n").splitlines()]
+    fonts = {f[1]: f[2:] for f in lines if f[0] == "font"}
+    message = next(f[1] for f in lines if f[0] == "message-font")
+    display, button = fonts["display"], fonts["button"]
+    check(len(display) == 5 and int(display[1]) >= 700 and display[4] == "1",
+          f"{what}the display's font {display}: expected a bold of the face's own")
+    check(len(button) == 5 and int(button[1]) == 400 and
+          button[2] in (DIALOG_FAMILY, message),
+          f"{what}a button's font {button}: expected {DIALOG_FAMILY!r} or "
+          f"the message font, {message!r}")
+    return display, button
+
+
 def check_close(session):
     session.click("cmdCac")
     session.click("cmdFive")
@@ -534,6 +554,7 @@ def window_checks(args):
             check_frame(session)
             check_controls(session)
             check_spoken_names(session)
+            check_fonts(session.wine, args)
             check_keyboard(session)
             check_default_state_events(session)
             check_default_button(session)
@@ -556,6 +577,16 @@ def window_checks(args):
         finally:
             session.stop()
             end_wineserver(args)
+
+
+def bold_checks(args):
+    """Where the message font's face has no bold (Tahoma without its bold file), the display takes
+    a face that has one; the buttons keep the message font."""
+    fonts = [f for f in KNOWN_FONTS if os.path.basename(f) != "tahomabd.ttf"]
+    with WinePrefix(args.wine, args.wineserver, os.path.join(args.work, "wineprefix-no-bold"),
+                    fonts=fonts) as wine:
+        shown, button = check_fonts(wine, args, "Tahoma without its bold: ")
+    print(f"display in {shown[2]} ({shown[3]}), buttons in {button[2]}")
 
 
 ASM_V1, ASM_V3 = "{urn:schemas-microsoft-com:asm.v1}", "{urn:schemas-microsoft-com:asm.v3}"
@@ -603,13 +634,14 @@ def main():
     for option in ("--wine", "--probe", "--hook", "--program", "--work", "--wineserver",
                    "--prefix"):
         parser.add_argument(option, required=True)
-    parser.add_argument("what", choices=("window", "file"))
+    parser.add_argument("--font-check")
+    parser.add_argument("what", choices=("window", "file", "bold"))
     args = parser.parse_args()
     # About 50 s alone under Wine 8 or 10; the rest is for a machine busy with other work.
     harness.watchdog(170)
     started = time.monotonic()
     try:
-        (window_checks if args.what == "window" else file_checks)(args)
+        {"window": window_checks, "file": file_checks, "bold": bold_checks}[args.what](args)
     except CheckFailed as failure:
         print("FAILED:", failure, file=sys.stderr)
         return 1

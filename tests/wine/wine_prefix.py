@@ -4,8 +4,7 @@ Every Windows test runs its programs through this module, as a library (WinePref
 build's wrapper command (`wine_prefix.py --wine W --wineserver S --prefix P run PROGRAM ARGS...`,
 which cmake/wine-run.in calls; `... end` ends what still runs in the prefix).
 
-What Wine draws depends on the fonts it finds. Besides its own (fonts-wine, always read from
-Wine's data folder) it takes every font fontconfig knows, so a machine with fonts-liberation,
+What Wine draws depends on the fonts it finds: every font fontconfig knows, so a machine with fonts-liberation,
 fonts-urw-base35 or gsfonts installed gets other faces for the same names than one without, and
 a check of the window's look would pass on one machine and fail on another. The prefix therefore
 sees only the fonts of KNOWN_FONTS (packages scripts/install-deps installs), through a fontconfig
@@ -19,12 +18,15 @@ import argparse
 import contextlib
 import fcntl
 import glob
+import hashlib
 import os
 import subprocess
 import sys
 
-# The fonts a Windows test may count on, besides Wine's own: fonts-dejavu-core (a build package).
-KNOWN_FONTS = [
+# The fonts a Windows test may count on: fonts-wine's TrueType faces (Tahoma and its bold, the
+# "MS Sans Serif" of old dialogs, which has no bold, Marlett for the frame's buttons), which
+# this Wine does not read from its own data folder, and fonts-dejavu-core's (a build package).
+KNOWN_FONTS = sorted(glob.glob("/usr/share/wine/fonts/*.ttf")) + [
     "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
     "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
     "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf",
@@ -34,12 +36,11 @@ KNOWN_FONTS = [
 ]
 
 # Bumped when what a new prefix is given changes, so that older prefixes are made anew.
-PREFIX_VERSION = "2"
+PREFIX_VERSION = "3"
 
 FONTS_CONF = """<?xml version="1.0"?>
 <!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
-<!-- Written by tests/wine/wine_prefix.py: the only fonts this Wine prefix sees besides Wine's own.
--->
+<!-- Written by tests/wine/wine_prefix.py: the only fonts this Wine prefix sees. -->
 <fontconfig>
   <dir>{fonts}</dir>
   <cachedir>{cache}</cachedir>
@@ -84,9 +85,11 @@ class WinePrefix:
                         WINEDLLOVERRIDES=os.environ.get(
                             "WINEDLLOVERRIDES", "mscoree,mshtml=;winemenubuilder.exe=d"))
         self.env.pop("DISPLAY", None)
+        # "known", "system", or a list of font files: a test's own set.
         self.fonts = fonts or os.environ.get("QUORVANE_WINE_FONTS", "known")
-        if self.fonts == "known":
-            self.env["FONTCONFIG_FILE"] = known_fonts_config(self.prefix + ".fonts")
+        if self.fonts != "system":
+            self.env["FONTCONFIG_FILE"] = known_fonts_config(
+                self.prefix + ".fonts", None if self.fonts == "known" else self.fonts)
         if home is not None:
             os.makedirs(home, exist_ok=True)
             self.env.update(HOME=home, XDG_DATA_HOME=os.path.join(home, "share"),
@@ -104,7 +107,9 @@ class WinePrefix:
         # "External Fonts" keys) and loads them from there later: a prefix that has seen the
         # machine's fonts never returns to the known ones, so the font set is part of what a
         # prefix is, and another set makes it anew.
-        return f"{PREFIX_VERSION} fonts={self.fonts}"
+        fonts = self.fonts if isinstance(self.fonts, str) else \
+            hashlib.sha256("\n".join(self.fonts).encode()).hexdigest()[:16]
+        return f"{PREFIX_VERSION} fonts={fonts}"
 
     def is_ready(self):
         try:
@@ -185,7 +190,7 @@ class WinePrefix:
         return text
 
     def font_files(self):
-        """The font files this prefix's programs are given besides Wine's own."""
+        """The font files this prefix's programs are given (None: the machine's)."""
         conf = self.env.get("FONTCONFIG_FILE")
         if conf is None:
             return None
