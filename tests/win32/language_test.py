@@ -24,8 +24,12 @@ from harness import CheckFailed, check  # noqa: E402
 
 WS_EX_LAYOUTRTL = 0x00400000
 
-# Locale, catalog (None: English).
-LOCALES = [("de_DE.UTF-8", "de"), ("ja_JP.UTF-8", "ja"), ("ar_EG.UTF-8", None)]
+# Locale, catalog (None: English). Every region of a language has its catalog (Austria's German
+# is Germany's, Portugal takes Brazil's Portuguese); Taiwan writes Traditional Chinese, which the
+# zh_CN catalog does not, and gets the English.
+LOCALES = [("de_DE.UTF-8", "de"), ("ja_JP.UTF-8", "ja"), ("ar_EG.UTF-8", None),
+           ("de_AT.UTF-8", "de"), ("es_MX.UTF-8", "es"), ("pt_PT.UTF-8", "pt_BR"),
+           ("zh_TW.UTF-8", None)]
 SUMS = [(["cmdZero", "cmdDot", "cmdFive", "cmdPlus", "cmdZero", "cmdDot", "cmdTwo", "cmdFive",
           "cmdEqual"], "0.75"),
         (["cmdCac", "cmdNine", "cmdZero", "cmdTan"], "Overflow Error!")]
