@@ -34,13 +34,35 @@ bool loadCatalog(QTranslator& translator) {
                            QStringLiteral(":/i18n"));
 }
 
+// The catalog, which also names the Control key in shortcuts. Qt writes a shortcut's keys
+// through its own catalogs (QKeySequence asks for "Ctrl" in the context "QShortcut"), which the
+// program does not ship; its own catalog writes Copy's shortcut whole ("Strg+C"), and the menu
+// shows it as the language writes it, its item's name left as it is for screen readers.
+class CatalogTranslator final : public QTranslator {
+public:
+    using QTranslator::QTranslator;
+
+    QString translate(const char* context, const char* source, const char* disambiguation,
+                      int n) const override {
+        if (qstrcmp(context, "QShortcut") == 0 && qstrcmp(source, "Ctrl") == 0) {
+            const QString shortcut =
+                QTranslator::translate("", std::string(kCopyShortcutText.english).c_str(),
+                                       std::string(kCopyShortcutText.context).c_str());
+            if (shortcut.endsWith(QLatin1String("+C"))) {
+                return shortcut.chopped(2);
+            }
+        }
+        return QTranslator::translate(context, source, disambiguation, n);
+    }
+};
+
 } // namespace
 
 void installTranslations(QCoreApplication& application) {
     if (readsEnglish()) {
         return;
     }
-    auto* translator = new QTranslator(&application);
+    auto* translator = new CatalogTranslator(&application);
     if (loadCatalog(*translator)) {
         QCoreApplication::installTranslator(translator);
     } else {

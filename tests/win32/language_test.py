@@ -74,6 +74,11 @@ def check_locale(args, locale, texts):
                 for name in presses:
                     session.click(name)
                 session.shows(shows, f"{locale}: {' '.join(presses)}")
+            # The display's menu: Copy, and its shortcut as the language writes it ("Strg+C").
+            result = session.wine.run(args.menu_text_check, env=session.env, timeout=30)
+            item = result.stdout.replace("\r\n", "\n").rstrip("\n")
+            want = "&" + texts["txtResMenu/Copy"] + "\t" + texts["txtResMenu/Ctrl+C"]
+            check(item == want, f"{locale}: the display's menu offers {item!r}, not {want!r}")
             # What a screen reader is told for an empty display is the language's word for it.
             session.click("cmdCac")
             session.shows("", f"{locale}: C/AC")
@@ -92,7 +97,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__,
                                      formatter_class=argparse.RawDescriptionHelpFormatter)
     for option in ("--wine", "--probe", "--program", "--work", "--wineserver", "--prefix",
-                   "--po-dir"):
+                   "--po-dir", "--menu-text-check"):
         parser.add_argument(option, required=True)
     args = parser.parse_args()
     harness.watchdog(170)

@@ -19,6 +19,12 @@ struct WindowText {
 // The item of the display's context menu that puts the display's text on the clipboard.
 inline constexpr WindowText kCopyText{"txtResMenu", "Copy",
                                       "The display's context menu: copies the shown number"};
+// Copy's shortcut as the menu shows it beside the item, in the names the language gives the keys
+// ("Strg+C" in German); the key itself stays Ctrl+C.
+inline constexpr WindowText kCopyShortcutText{
+    "txtResMenu", "Ctrl+C",
+    "The display's context menu: the shortcut shown beside Copy, with the key names as Windows "
+    "writes them in the language (German: Strg+C)"};
 // What a screen reader says when the display has become empty (after C/AC, say).
 inline constexpr WindowText kEmptyDisplayText{
     "announcement", "empty", "Spoken by screen readers when the display has become empty"};
@@ -36,6 +42,7 @@ inline constexpr WindowText kNoDisplayText{
     "and WAYLAND_DISPLAY"};
 
 // Every text above, for the catalog's template (po/quorvane.pot).
-inline constexpr std::array kWindowTexts{kCopyText, kEmptyDisplayText, kPointText, kNoDisplayText};
+inline constexpr std::array kWindowTexts{kCopyText, kCopyShortcutText, kEmptyDisplayText,
+                                         kPointText, kNoDisplayText};
 
 } // namespace quorvane::ui

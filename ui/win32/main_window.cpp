@@ -387,8 +387,7 @@ void mainFrm::openDisplayMenu(POINT at, UINT align) const {
         return;
     }
     const UINT state = calculator_.displayText().str().empty() ? MF_GRAYED : MF_ENABLED;
-    const std::wstring item =
-        L"&" + translated(ui::kCopyText.context, ui::kCopyText.english) + L"\tCtrl+C";
+    const std::wstring item = copyMenuItem();
     AppendMenuW(menu, MF_STRING | state, kCopy, item.c_str());
     const BOOL chosen = TrackPopupMenuEx(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | align, at.x, at.y,
                                          dialog_, nullptr);

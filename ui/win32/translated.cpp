@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "window_texts.hpp"
+
 #include "window_text_ids.hpp"
 
 namespace quorvane::win32 {
@@ -45,6 +47,11 @@ std::string translatedUtf8(std::string_view context, std::string_view english) {
     WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, text.data(), static_cast<int>(text.size()),
                         nullptr, nullptr);
     return text;
+}
+
+std::wstring copyMenuItem() {
+    return L"&" + translated(ui::kCopyText.context, ui::kCopyText.english) + L"\t" +
+           translated(ui::kCopyShortcutText.context, ui::kCopyShortcutText.english);
 }
 
 } // namespace quorvane::win32
