@@ -352,9 +352,8 @@ int main(int argc, char** argv) {
         _setmode(fd, _O_BINARY);
     }
     // The arguments as typed, in UTF-8, rather than in the ANSI code page's look-alikes; a
-    // console's output in UTF-8 too (its input: readSome).
+    // console is read and written as typed too (readSome, writeSome).
     quorvane::tools::Utf8Arguments utf8(argc, argv);
-    const quorvane::tools::Utf8Console console;
     argc = utf8.count();
     argv = utf8.argv();
 #endif

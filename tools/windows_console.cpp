@@ -3,7 +3,6 @@
 #include <windows.h>
 
 #include <io.h>
-#include <versionhelpers.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -35,22 +34,6 @@ ConsoleInput& consoleInput() {
 
 } // namespace
 
-Utf8Console::Utf8Console() {
-    if (::IsWindows8OrGreater() && (isConsole(::GetStdHandle(STD_OUTPUT_HANDLE)) ||
-                                    isConsole(::GetStdHandle(STD_ERROR_HANDLE)))) {
-        const UINT page = ::GetConsoleOutputCP();
-        if (page != CP_UTF8 && ::SetConsoleOutputCP(CP_UTF8)) {
-            outputPage_ = page;
-        }
-    }
-}
-
-Utf8Console::~Utf8Console() {
-    if (outputPage_ != 0) {
-        ::SetConsoleOutputCP(outputPage_);
-    }
-}
-
 long readInput(int fd, char* data, std::size_t size) {
     const auto handle = reinterpret_cast<HANDLE>(::_get_osfhandle(fd));
     if (!isConsole(handle)) {
@@ -77,6 +60,21 @@ long readInput(int fd, char* data, std::size_t size) {
 }
 
 long writeOutput(int fd, const char* data, std::size_t size) {
+    const auto handle = reinterpret_cast<HANDLE>(::_get_osfhandle(fd));
+    if (isConsole(handle)) {
+        const int length = static_cast<int>(size);
+        std::wstring wide(
+            static_cast<std::size_t>(::MultiByteToWideChar(CP_UTF8, 0, data, length, nullptr, 0)),
+            L'\0');
+        ::MultiByteToWideChar(CP_UTF8, 0, data, length, wide.data(), static_cast<int>(wide.size()));
+        DWORD written = 0;
+        if (!wide.empty() && !::WriteConsoleW(handle, wide.data(), static_cast<DWORD>(wide.size()),
+                                              &written, nullptr)) {
+            errno = EIO;
+            return -1;
+        }
+        return static_cast<long>(size);
+    }
     ::SetLastError(ERROR_SUCCESS);
     const int n = ::_write(fd, data, static_cast<unsigned int>(size));
     if (n < 0) {
