@@ -17,6 +17,8 @@ window: the window as Windows sees it, read by the probe helper from inside Wind
         rectangles again at 144 dpi.
 file:   the program file's icon images and version record, read back with LoadLibraryEx,
         FindResource and GetFileVersionInfo.
+keys-file: the same of quorvane-keys.exe.
+bold:   the display's font where the message font's face has no bold.
 """
 
 import argparse
@@ -628,6 +630,29 @@ def file_checks(args):
         check(values.get(key) == want_value, f"{key}: {values.get(key)!r}, expected {want_value!r}")
 
 
+def keys_file_checks(args):
+    """quorvane-keys.exe carries the calculator's icon, a manifest naming the Windows versions it
+    was made for, and a version record of the project's version (CMake's, not typed twice)."""
+    out = wine_prefix(args).run(args.probe, "file", args.keys, timeout=60)
+    check(out.returncode == 0, f"the probe cannot open {args.keys}: status {out.returncode}")
+    lines = [line.split("\t") for line in out.stdout.replace("\r\n", "\n").splitlines()]
+    icons = [tuple(f[1:]) for f in lines if f[0] == "icon"]
+    want = [(str(s), str(s), "24", "loads") for s in (16, 32, 48, 64, 72)]
+    check(icons == want, f"icon images {icons}, expected {want}")
+    values = {f[0] if f[0] != "string" else f[1]: f[-1] for f in lines}
+    manifest = values.get("manifest")
+    check(manifest is not None, "quorvane-keys.exe has no manifest")
+    root = ElementTree.fromstring(manifest.strip())
+    systems = {s.get("Id") for s in root.iter(COMPATIBILITY + "supportedOS")}
+    check(WINDOWS_10_AND_11 in systems, f"supported systems {sorted(systems)}")
+    check(root.find(f"{ASM_V3}trustInfo") is not None, "no requested execution level")
+    version = args.version
+    for key, want_value in (("file-version", version), ("product-version", version),
+                            ("FileVersion", version), ("ProductVersion", version),
+                            ("OriginalFilename", "quorvane-keys.exe")):
+        check(values.get(key) == want_value, f"{key}: {values.get(key)!r}, expected {want_value!r}")
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__,
                                      formatter_class=argparse.RawDescriptionHelpFormatter)
@@ -635,13 +660,16 @@ def main():
                    "--prefix"):
         parser.add_argument(option, required=True)
     parser.add_argument("--font-check")
-    parser.add_argument("what", choices=("window", "file", "bold"))
+    parser.add_argument("--keys")
+    parser.add_argument("--version")
+    parser.add_argument("what", choices=("window", "file", "bold", "keys-file"))
     args = parser.parse_args()
     # About 50 s alone under Wine 8 or 10; the rest is for a machine busy with other work.
     harness.watchdog(170)
     started = time.monotonic()
     try:
-        {"window": window_checks, "file": file_checks, "bold": bold_checks}[args.what](args)
+        {"window": window_checks, "file": file_checks, "bold": bold_checks,
+         "keys-file": keys_file_checks}[args.what](args)
     except CheckFailed as failure:
         print("FAILED:", failure, file=sys.stderr)
         return 1
