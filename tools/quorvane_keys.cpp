@@ -30,6 +30,7 @@
 #include "buttons.hpp"
 #include "calculator.hpp"
 #include "input_text.hpp"
+#include "not_now.hpp"
 #include "printable.hpp"
 #ifdef _WIN32
 #include "windows_arguments.hpp"
@@ -60,25 +61,20 @@ ssize_t writeSome(int fd, const char* data, std::size_t size) {
 #endif
 }
 
-enum class Waiting { toWrite, toRead };
+using quorvane::tools::Waiting;
 
-// A parent may hand over standard output (or input) set non-blocking: a full pipe then answers
-// EAGAIN, which means "not now", not an error. This waits until the descriptor can take more
-// (or has more) and says whether to try again. On Windows a pipe in no-wait mode takes nothing
-// instead of failing, and there is no poll for it: a short sleep stands for the wait.
+// Waits, after a read or write that means "not now" (not_now.hpp), until the descriptor can take
+// more (or has more), and says whether to try again. On Windows there is no poll for a pipe in
+// no-wait mode: a short sleep stands for the wait.
 bool waitedForRoom(int fd, Waiting waiting, ssize_t result, int error) {
-    const bool notNow = result < 0 && (error == EAGAIN || error == EWOULDBLOCK);
-#ifdef _WIN32
-    (void)fd;
-    if (notNow || (waiting == Waiting::toWrite && result == 0)) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        return true;
-    }
-    return false;
-#else
-    if (!notNow) {
+    if (!quorvane::tools::isNotNow(waiting, static_cast<long>(result), error)) {
         return false;
     }
+#ifdef _WIN32
+    (void)fd;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return true;
+#else
     pollfd ready{fd, static_cast<short>(waiting == Waiting::toWrite ? POLLOUT : POLLIN), 0};
     while (::poll(&ready, 1, -1) < 0) {
         if (errno != EINTR) {

@@ -460,6 +460,44 @@ def check_copy(session):
     check(session.process.poll() is None, "Escape in the menu closed the window")
 
 
+def check_copy_keys(session):
+    """Only the copy keys copy: "c" and Insert alone do not, Ctrl+Insert does; the display's
+    menu opens for the display alone, not for a right click on a button nor for F10 without
+    Shift. Each key is followed by a Tab, which moves the focus only where no menu took the
+    keyboard, so nothing here waits on a menu that fails to appear."""
+    def clipboard():
+        return session.probe("clipboard").rstrip("\n")
+
+    def tab_moves_focus(what):
+        before = session.focus()
+        session.key("Tab")
+        wait_for(lambda: session.focus() != before, f"Tab after {what} (a menu open?)")
+        check(session.probe("menu").strip() == "none", f"{what} opened a menu")
+
+    check(session.text() == "5", f"the display shows {session.text()!r} before the copy keys")
+    session.probe("set-clipboard", "other")
+    for keys in (("c",), ("Insert",)):
+        session.key(*keys)
+        tab_moves_focus(keys[0])
+        check(clipboard() == "text\tother", f"{keys[0]} alone copied: {clipboard()!r}")
+    session.key("ctrl+Insert")
+    wait_for(lambda: clipboard() == "text\t5", "Ctrl+Insert to copy 5")
+
+    control = next(c for c in session.window["controls"] if c["id"] == BUTTON_IDS["cmdSeven"])
+    left, top, width, height = control["rect"]
+    x0, y0 = (int(v) for v in session.window["client"][:2])
+    harness.xdotool(session.display, "mousemove", str(x0 + left + width // 2),
+                    str(y0 + top + height // 2), "click", "3")
+    tab_moves_focus("a right click on cmdSeven")
+    session.key("F10")
+    time.sleep(0.3)
+    menu = session.probe("menu").strip()
+    session.key("Escape")  # out of the menu bar's mode, should F10 have entered it
+    check(menu == "none", "F10 alone opened the display's menu")
+    tab_moves_focus("F10 and Escape")
+    check(session.text() == "5", f"the copy keys changed the display to {session.text()!r}")
+
+
 def check_contrast(session, shot):
     """The display's text against its background, on a screenshot after the click sequences."""
     left, top, width, height = session.window["controls"][0]["rect"]
@@ -562,6 +600,7 @@ def window_checks(args):
             check_default_button(session)
             check_live_region(session)
             check_copy(session)
+            check_copy_keys(session)
             check_clicks(session)
             ratio = check_contrast(session, os.path.join(args.work, "quorvane-wine.png"))
             print(f"display contrast {ratio:.1f}:1")
