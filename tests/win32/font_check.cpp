@@ -5,6 +5,8 @@
 //   font   display|button   the face asked for   weight   the face it came to   its full name
 //          1 if the weight is the face's own (not thickened from the regular face)
 //   message-font   the system's message font's face
+//   system-dpi     the dpi the window takes before Windows 10 1607 (dpi.cpp's fallback), which
+//                  Wine, having the newer call whatever Windows it plays, never uses itself
 
 #include <windows.h>
 
@@ -14,6 +16,7 @@
 #include <vector>
 
 #include "dialog_font.hpp"
+#include "dpi.hpp"
 #include "narrow.hpp"
 #include "window_layout.hpp"
 
@@ -58,5 +61,6 @@ int wmain() {
     metrics.cbSize = sizeof metrics;
     SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
     std::printf("message-font\t%s\n", narrow(metrics.lfMessageFont.lfFaceName).c_str());
+    std::printf("system-dpi\t%u\n", quorvane::win32::systemDpi());
     return 0;
 }

@@ -568,6 +568,11 @@ def check_dpi(args, session):
         end_wineserver(args)
         session.start()
         check(session.window["dpi"] == "144", f"dpi {session.window['dpi']}, expected 144")
+        # The fallback for Windows before 10 1607 reads the same 144.
+        out = session.wine.run(args.font_check, timeout=30).stdout.replace("\r\n", "\n")
+        fallback = [line.split("\t")[1] for line in out.splitlines()
+                    if line.startswith("system-dpi\t")]
+        check(fallback == ["144"], f"the system's dpi, before Windows 10 1607: {fallback}")
         check_client_area(session, 144)
         check_controls(session, 144)
         session.stop()
