@@ -530,8 +530,9 @@ def check_fonts(wine, args, what=""):
     display, button = fonts["display"], fonts["button"]
     check(len(display) == 5 and int(display[1]) >= 700 and display[4] == "1",
           f"{what}the display's font {display}: expected a bold of the face's own")
+    # The face asked for: the message font's by its name ("MS Shell Dlg" may come to any face).
     check(len(button) == 5 and int(button[1]) == 400 and
-          button[2] in (DIALOG_FAMILY, message),
+          (button[0] == message or button[0] == button[2] == DIALOG_FAMILY),
           f"{what}a button's font {button}: expected {DIALOG_FAMILY!r} or "
           f"the message font, {message!r}")
     return display, button
