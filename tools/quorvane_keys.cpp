@@ -29,6 +29,8 @@
 
 #include "buttons.hpp"
 #include "calculator.hpp"
+#include "input_text.hpp"
+#include "not_now.hpp"
 #include "printable.hpp"
 #ifdef _WIN32
 #include "windows_arguments.hpp"
@@ -53,31 +55,26 @@ ssize_t readSome(int fd, char* data, std::size_t size) {
 
 ssize_t writeSome(int fd, const char* data, std::size_t size) {
 #ifdef _WIN32
-    return ::_write(fd, data, static_cast<unsigned int>(size));
+    return quorvane::tools::writeOutput(fd, data, size);
 #else
     return ::write(fd, data, size);
 #endif
 }
 
-enum class Waiting { toWrite, toRead };
+using quorvane::tools::Waiting;
 
-// A parent may hand over standard output (or input) set non-blocking: a full pipe then answers
-// EAGAIN, which means "not now", not an error. This waits until the descriptor can take more
-// (or has more) and says whether to try again. On Windows a pipe in no-wait mode takes nothing
-// instead of failing, and there is no poll for it: a short sleep stands for the wait.
+// Waits, after a read or write that means "not now" (not_now.hpp), until the descriptor can take
+// more (or has more), and says whether to try again. On Windows there is no poll for a pipe in
+// no-wait mode: a short sleep stands for the wait.
 bool waitedForRoom(int fd, Waiting waiting, ssize_t result, int error) {
-    const bool notNow = result < 0 && (error == EAGAIN || error == EWOULDBLOCK);
-#ifdef _WIN32
-    (void)fd;
-    if (notNow || (waiting == Waiting::toWrite && result == 0)) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        return true;
-    }
-    return false;
-#else
-    if (!notNow) {
+    if (!quorvane::tools::isNotNow(waiting, static_cast<long>(result), error)) {
         return false;
     }
+#ifdef _WIN32
+    (void)fd;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return true;
+#else
     pollfd ready{fd, static_cast<short>(waiting == Waiting::toWrite ? POLLOUT : POLLIN), 0};
     while (::poll(&ready, 1, -1) < 0) {
         if (errno != EINTR) {
@@ -294,6 +291,23 @@ int runStandardInput(quorvane::Calculator& calculator, Output& out) {
         return std::nullopt;
     };
 
+    // Runs the lines of what was read; returns an exit status when the run must end.
+    quorvane::tools::InputText text;
+    const auto takeText = [&](std::string_view read) -> std::optional<int> {
+        for (char c : read) {
+            if (c == '\n') {
+                if (const std::optional<int> status = finishLine()) {
+                    return status;
+                }
+                line.clear();
+                ++lineNumber;
+            } else if (!line.add(c)) {
+                return out.flush() ? unknownPress(where(), line.kept(), true) : writeError(out);
+            }
+        }
+        return std::nullopt;
+    };
+
     for (;;) {
         // What has run so far is shown before waiting for more, as a terminal user expects.
         if (!out.flush()) {
@@ -310,17 +324,13 @@ int runStandardInput(quorvane::Calculator& calculator, Output& out) {
         if (n == 0) {
             break;
         }
-        for (char c : std::string_view(block.data(), static_cast<std::size_t>(n))) {
-            if (c == '\n') {
-                if (const std::optional<int> status = finishLine()) {
-                    return *status;
-                }
-                line.clear();
-                ++lineNumber;
-            } else if (!line.add(c)) {
-                return out.flush() ? unknownPress(where(), line.kept(), true) : writeError(out);
-            }
+        if (const std::optional<int> status = takeText(
+                text.decode(std::string_view(block.data(), static_cast<std::size_t>(n))))) {
+            return *status;
         }
+    }
+    if (const std::optional<int> status = takeText(text.finish())) {
+        return *status;
     }
     // The last line may lack its newline.
     if (const std::optional<int> status = finishLine()) {
@@ -338,9 +348,8 @@ int main(int argc, char** argv) {
         _setmode(fd, _O_BINARY);
     }
     // The arguments as typed, in UTF-8, rather than in the ANSI code page's look-alikes; a
-    // console's output in UTF-8 too (its input: readSome).
+    // console is read and written as typed too (readSome, writeSome).
     quorvane::tools::Utf8Arguments utf8(argc, argv);
-    const quorvane::tools::Utf8Console console;
     argc = utf8.count();
     argv = utf8.argv();
 #endif

@@ -29,12 +29,17 @@ SUMS = [
 
 
 def read_catalog(path):
-    """{context: text} of a catalog's (or, with msgstr empty, the template's) entries."""
+    """{context: text} of a catalog's (or, with msgstr empty, the template's) entries, the first
+    of a context that holds more than one; each also as "context/English"."""
     with open(path, encoding="utf-8") as f:
         text = f.read()
     entries = re.findall(r'^msgctxt "(.*)"\nmsgid "(.*)"\nmsgstr "(.*)"$', text, re.M)
-    return {context: (translation or english).replace('\\"', '"')
-            for context, english, translation in entries}
+    texts = {}
+    for context, english, translation in entries:
+        shown = (translation or english).replace('\\"', '"')
+        texts.setdefault(context, shown)
+        texts[f"{context}/{english}"] = shown
+    return texts
 
 
 def left_edge(accessible):
@@ -99,11 +104,12 @@ def check_locale(desktop, focused, display, program, locale, texts, english):
         window = harness.find_window(display, process)
         dialog = harness.find_dialog(desktop, process)
         names = sorted(c.name for c in dialog)
-        wanted = sorted(texts[c] for c in english if c.startswith(("cmd", "txtRes")) and
+        controls = [c for c in english if "/" not in c]
+        wanted = sorted(texts[c] for c in controls if c.startswith(("cmd", "txtRes")) and
                         c != "txtResMenu")
         check(names == wanted, f"{locale}: spoken names {names}, expected {wanted}")
         by_name = {c: harness.child_named(dialog, pyatspi.ROLE_PUSH_BUTTON, texts[c])
-                   for c in english if c.startswith("cmd")}
+                   for c in controls if c.startswith("cmd")}
         # The keypad is not mirrored: each row runs from left to right as in English.
         for row in (["cmdShowHex", "cmdBackspace", "cmdCac"],
                     ["cmdSqrt", "cmdFactorial", "cmdPercent", "cmdOnebyx", "cmdMemrecall"]):
@@ -123,7 +129,7 @@ def check_locale(desktop, focused, display, program, locale, texts, english):
         harness.time.sleep(0.3)
         harness.x_tool(display, "xdotool", "key", "Down")
         items = wait_for(lambda: focused.pump(), f"{locale}: an item of the display's menu")
-        check(items == [texts["txtResMenu"]], f"{locale}: the display's menu offers {items}")
+        check(items == [texts["txtResMenu/Copy"]], f"{locale}: the display's menu offers {items}")
         harness.x_tool(display, "xdotool", "key", "Escape")
 
 

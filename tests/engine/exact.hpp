@@ -33,7 +33,7 @@ mpz_class toInteger(const elementary::Fixed<N>& f) {
 template <int N>
 elementary::Fixed<N> toFixed(const mpz_class& z) {
     mpz_class r;
-    mpz_fdiv_r_2exp(r.get_mpz_t(), z.get_mpz_t(), 64 * N);
+    mpz_fdiv_r_2exp(r.get_mpz_t(), z.get_mpz_t(), mp_bitcnt_t{64} * N);
     std::uint64_t words[N] = {};
     std::size_t count = 0;
     mpz_export(words, &count, -1, sizeof(std::uint64_t), 0, 0, r.get_mpz_t());

@@ -146,9 +146,11 @@ void LanguageTest::displayMenuSaysCopyInTheLanguage() {
     using quorvane::ui::model::kCopyText;
     click(quorvane::Button::cmdSeven);
     QString item;
-    QTimer::singleShot(0, this, [&item] {
+    QString shortcut;
+    QTimer::singleShot(0, this, [&item, &shortcut] {
         if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
             item = menu->actions().constFirst()->text();
+            shortcut = menu->actions().constFirst()->shortcut().toString(QKeySequence::NativeText);
             menu->close();
         }
     });
@@ -156,6 +158,9 @@ void LanguageTest::displayMenuSaysCopyInTheLanguage() {
     QContextMenuEvent request(QContextMenuEvent::Mouse, inside, window_->mapToGlobal(inside));
     QApplication::sendEvent(window_.get(), &request);
     QCOMPARE(item, expected(kCopyText.context, kCopyText.english));
+    // Its shortcut in the language's names for the keys ("Strg+C"), as the catalog writes it.
+    using quorvane::ui::model::kCopyShortcutText;
+    QCOMPARE(shortcut, expected(kCopyShortcutText.context, kCopyShortcutText.english));
 }
 
 void LanguageTest::captionsAndWindowCaptionStay() {

@@ -19,6 +19,9 @@ import tempfile
 import threading
 import time
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from input_forms import FORMS  # noqa: E402
+
 KEYS, VERSION = sys.argv[1], sys.argv[2]
 # Memory an endless input may add to what the program takes on empty input.
 MEMORY_ALLOWANCE_KIB = 8 * 1024
@@ -134,6 +137,8 @@ ROWS = [
     ("- and +/- are presses", ["4", "+/-", "-", "1", "="], None, None, OK, "", "4\n-4\n-4\n1\n-5\n"),
     ("-- alone reads standard input", ["--"], b"6\n", None, OK, "", "6\n"),
 ]
+# The forms a file of presses comes in (a byte-order mark, UTF-16), as on Windows.
+ROWS += [(name, [], stdin, None, status, err, out) for name, stdin, status, err, out in FORMS]
 
 
 # How a press's bytes are shown in the message: valid UTF-8 as it is (the first and last
@@ -340,6 +345,36 @@ def check_row(row, baseline_kib):
     return problems
 
 
+def check_full_nonblocking_stderr():
+    """A message to a non-blocking standard error that is full when it is written waits for room
+    and arrives whole, rather than being lost to EAGAIN: the pipe is filled before the program
+    starts and read only after a pause."""
+    reader, writer = os.pipe()
+    os.set_blocking(writer, False)
+    filler = b"-" * 4096
+    filled = 0
+    try:
+        while True:
+            filled += os.write(writer, filler)
+    except BlockingIOError:
+        pass
+    process = subprocess.Popen([KEYS, "nope"], stdin=subprocess.DEVNULL,
+                               stdout=subprocess.DEVNULL, stderr=writer)
+    os.close(writer)
+    time.sleep(0.3)  # the program meets the full pipe first
+    received = b""
+    with os.fdopen(reader, "rb") as pipe:
+        received = pipe.read()
+    status = process.wait(TIMEOUT_S)
+    message = received[filled:]
+    problems = []
+    if status != UNKNOWN:
+        problems.append(f"status {status}, expected {UNKNOWN}")
+    if not re.search(rb'^quorvane-keys: "nope" names no button \(try --help\)\n$', message):
+        problems.append(f"the message after {filled} bytes of filling: {message!r}")
+    return problems
+
+
 def main():
     status, _, _, baseline_kib = run([], b"", None)
     assert status == OK, f"empty input: status {status}"
@@ -351,7 +386,13 @@ def main():
             print(f"FAIL: {row[0]}")
             for problem in problems:
                 print(f"  {problem}")
-    print(f"quorvane-keys bad input: {len(ROWS) - failures} passed, {failures} failed")
+    problems = check_full_nonblocking_stderr()
+    if problems:
+        failures += 1
+        print("FAIL: a message to a full non-blocking standard error")
+        for problem in problems:
+            print(f"  {problem}")
+    print(f"quorvane-keys bad input: {len(ROWS) + 1 - failures} passed, {failures} failed")
     return 1 if failures else 0
 
 

@@ -34,6 +34,11 @@ def in_console(command, typed=b"", timeout=20.0):
         wait_until = time.monotonic() + timeout / 2
         while termios.tcgetattr(controller)[3] & termios.ICANON and time.monotonic() < wait_until:
             time.sleep(0.05)
+        # A Ctrl+Z typed is a character for the program, as in a Windows console, not the
+        # terminal's signal to stop it, which Wine leaves on.
+        attributes = termios.tcgetattr(controller)
+        attributes[3] &= ~termios.ISIG
+        termios.tcsetattr(controller, termios.TCSANOW, attributes)
         os.write(controller, typed)
     shown = b""
     deadline = time.monotonic() + timeout
@@ -57,8 +62,8 @@ def in_console(command, typed=b"", timeout=20.0):
 
 def main():
     wine_run, keys, work = sys.argv[1], sys.argv[2], sys.argv[3]
-    # Wine passes for Windows 7 unless told otherwise, where the program leaves the console's
-    # output alone; a copy of the program under a name of its own passes for Windows 10.
+    # Wine passes for Windows 7 unless told otherwise; a copy of the program under a name of its
+    # own passes for Windows 10. Both write a console in UTF-16, so the message reads the same.
     keys10 = os.path.join(work, "quorvane-keys-win10.exe")
     shutil.copyfile(keys, keys10)
     key = r"HKCU\Software\Wine\AppDefaults\quorvane-keys-win10.exe"
@@ -80,18 +85,23 @@ def main():
         pages = re.findall(r"Active code page: (\d+)", shown)
         expect(f"Windows {windows}: the console's code page is given back",
                len(pages) == 2 and pages[0] == pages[1] and pages[0] != "65001", shown)
-        if windows == "10":
-            expect("Windows 10: a fullwidth x quoted as typed",
-                   '"\uff58" names no button (try --help)' in shown, shown)
+        expect(f"Windows {windows}: a fullwidth x quoted as typed",
+               '"\uff58" names no button (try --help)' in shown, shown)
 
         # Typed presses: "1", then the fullwidth x, which must not press "x" (the message shows
         # it as typed where the console's output is UTF-8).
         status, shown = in_console([wine_run, program], typed="1\r\uff58\r".encode())
         expect(f"Windows {windows}: a typed fullwidth x names no button",
                status == 2 and re.search(r'line 2: ".+" names no button', shown), shown)
-        if windows == "10":
-            expect("Windows 10: a typed fullwidth x quoted as typed",
-                   'line 2: "\uff58" names no button' in shown, shown)
+        expect(f"Windows {windows}: a typed fullwidth x quoted as typed",
+               'line 2: "\uff58" names no button' in shown, shown)
+
+        # Ctrl+Z at the start of a line ends the input, as in every Windows program: what was
+        # pressed before it is shown and the run succeeds, without waiting for more.
+        status, shown = in_console([wine_run, program], typed=b"7\r+\r\x1a\r", timeout=10)
+        lines = re.sub(r"\x1b\[\?25[lh]|\r", "", shown)  # the console's cursor hiding, CRs
+        expect(f"Windows {windows}: Ctrl+Z ends the input",
+               status == 0 and "7\n7\n+\n7\n^Z\n" in lines, shown)
 
     for failure in failures:
         print("FAIL:", failure)

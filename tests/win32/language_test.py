@@ -26,11 +26,12 @@ from harness import CheckFailed, check  # noqa: E402
 
 WS_EX_LAYOUTRTL = 0x00400000
 
-# Locale, catalog (None: English).
-LOCALES = [("de_DE.UTF-8", "de"), ("ja_JP.UTF-8", "ja"), ("ar_EG.UTF-8", None)]
-# Presses, the display after them (the same in every language) and what is announced then, in the
-# catalog's words ({point} for the announcement's word "point", {Overflow Error!} for the
-# message's spoken text).
+# Locale, catalog (None: English). Every region of a language has its catalog (Austria's German
+# is Germany's, Portugal takes Brazil's Portuguese); Taiwan writes Traditional Chinese, which the
+# zh_CN catalog does not, and gets the English.
+LOCALES = [("de_DE.UTF-8", "de"), ("ja_JP.UTF-8", "ja"), ("ar_EG.UTF-8", None),
+           ("de_AT.UTF-8", "de"), ("es_MX.UTF-8", "es"), ("pt_PT.UTF-8", "pt_BR"),
+           ("zh_TW.UTF-8", None)]
 SUMS = [(["cmdZero", "cmdDot", "cmdFive", "cmdPlus", "cmdZero", "cmdDot", "cmdTwo", "cmdFive",
           "cmdEqual"], "0.75", "0 {point} 7 5"),
         (["cmdCac", "cmdNine", "cmdZero", "cmdTan"], "Overflow Error!", "{Overflow Error!}"),
@@ -87,6 +88,11 @@ def check_locale(args, locale, texts):
                 check(heard[3:4] == [spoken(said, texts)],
                       f"{locale}: {shows!r} announced as {heard[3:4]}, "
                       f"expected {spoken(said, texts)!r}")
+            # The display's menu: Copy, and its shortcut as the language writes it ("Strg+C").
+            result = session.wine.run(args.menu_text_check, env=session.env, timeout=30)
+            item = result.stdout.replace("\r\n", "\n").rstrip("\n")
+            want = "&" + texts["txtResMenu/Copy"] + "\t" + texts["txtResMenu/Ctrl+C"]
+            check(item == want, f"{locale}: the display's menu offers {item!r}, not {want!r}")
             # What a screen reader is told for an empty display is the language's word for it;
             # the display keeps its own name.
             session.click("cmdCac")
@@ -104,7 +110,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__,
                                      formatter_class=argparse.RawDescriptionHelpFormatter)
     for option in ("--wine", "--probe", "--recorded", "--program", "--work", "--wineserver",
-                   "--prefix", "--po-dir"):
+                   "--prefix", "--po-dir", "--menu-text-check"):
         parser.add_argument(option, required=True)
     args = parser.parse_args()
     harness.watchdog(170)

@@ -19,6 +19,8 @@ window: the window as Windows sees it, read by the probe helper from inside Wind
         rectangles again at 144 dpi.
 file:   the program file's icon images and version record, read back with LoadLibraryEx,
         FindResource and GetFileVersionInfo.
+keys-file: the same of quorvane-keys.exe.
+bold:   the display's font where the message font's face has no bold.
 """
 
 import argparse
@@ -33,11 +35,14 @@ from xml.etree import ElementTree
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "wine"))
+
 import harness  # noqa: E402
 import window_layout  # noqa: E402
 import window_details  # noqa: E402
 from harness import CheckFailed, check, check_equal, wait_for  # noqa: E402
 from window_manager_test import atoms, window_manager  # noqa: E402
+from wine_prefix import KNOWN_FONTS, WinePrefix  # noqa: E402
 
 CAPTION = harness.CAPTION
 
@@ -46,6 +51,7 @@ CAPTION = harness.CAPTION
 BUTTON_IDS = {b.name: 1001 + i for i, b in enumerate(window_layout.BUTTONS)}
 DISPLAY_ID = 1000
 DISPLAY_SPOKEN_NAME = window_layout.DISPLAY_SPOKEN_NAME
+DIALOG_FAMILY = window_layout._text_constant("kDisplayFontFamily")  # the display's and buttons'
 
 # name: caption, left, top, width, height (twips), place in the Tab order, the name screen
 # readers speak: the layout table both windows are built from.
@@ -86,17 +92,18 @@ def pixel_rect(left, top, width, height, dpi=96):
 class Session:
     """The program running under Wine on one X display, and the probe that reads it."""
 
-    def __init__(self, args, display, program=None):
+    def __init__(self, args, display, program=None, wine=None):
         self.args = args
         self.display = display
-        self.env = dict(os.environ, DISPLAY=display)
         self.program = program or args.program
+        self.wine = wine or wine_prefix(args, display)
+        self.env = self.wine.env
         self.process = None
         self.output = None
 
     def start(self):
         recorded = self.program != self.args.program
-        self.process = subprocess.Popen([self.args.wine, self.program], env=self.env,
+        self.process = subprocess.Popen(self.wine.command(self.program), env=self.env,
                                         stdin=subprocess.DEVNULL,
                                         stdout=subprocess.PIPE if recorded else subprocess.DEVNULL,
                                         text=True)
@@ -134,7 +141,7 @@ class Session:
         check(status == 0, f"the program ended with status {status}")
 
     def probe(self, *command):
-        result = subprocess.run([self.args.wine, self.args.probe, *command], env=self.env,
+        result = subprocess.run(self.wine.command(self.args.probe, *command), env=self.env,
                                 capture_output=True, text=True, timeout=30)
         check(result.returncode == 0, f"probe {' '.join(command)}: status {result.returncode}")
         return result.stdout.replace("\r\n", "\n")
@@ -355,7 +362,7 @@ class EventHook:
 
     def __init__(self, session, kind, count):
         self.process = subprocess.Popen(
-            [session.args.wine, session.args.hook, kind, str(count), "60"], env=session.env,
+            session.wine.command(session.args.hook, kind, str(count), "60"), env=session.env,
             stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, text=True)
         self.lines = queue.Queue()
         threading.Thread(target=lambda: [self.lines.put(line.rstrip("\r\n"))
@@ -573,6 +580,44 @@ def check_copy(session):
     check(session.process.poll() is None, "Escape in the menu closed the window")
 
 
+def check_copy_keys(session):
+    """Only the copy keys copy: "c" and Insert alone do not, Ctrl+Insert does; the display's
+    menu opens for the display alone, not for a right click on a button nor for F10 without
+    Shift. Each key is followed by a Tab, which moves the focus only where no menu took the
+    keyboard, so nothing here waits on a menu that fails to appear."""
+    def clipboard():
+        return session.probe("clipboard").rstrip("\n")
+
+    def tab_moves_focus(what):
+        before = session.focus()
+        session.key("Tab")
+        wait_for(lambda: session.focus() != before, f"Tab after {what} (a menu open?)")
+        check(session.probe("menu").strip() == "none", f"{what} opened a menu")
+
+    check(session.text() == "5", f"the display shows {session.text()!r} before the copy keys")
+    session.probe("set-clipboard", "other")
+    for keys in (("c",), ("Insert",)):
+        session.key(*keys)
+        tab_moves_focus(keys[0])
+        check(clipboard() == "text\tother", f"{keys[0]} alone copied: {clipboard()!r}")
+    session.key("ctrl+Insert")
+    wait_for(lambda: clipboard() == "text\t5", "Ctrl+Insert to copy 5")
+
+    control = next(c for c in session.window["controls"] if c["id"] == BUTTON_IDS["cmdSeven"])
+    left, top, width, height = control["rect"]
+    x0, y0 = (int(v) for v in session.window["client"][:2])
+    harness.xdotool(session.display, "mousemove", str(x0 + left + width // 2),
+                    str(y0 + top + height // 2), "click", "3")
+    tab_moves_focus("a right click on cmdSeven")
+    session.key("F10")
+    time.sleep(0.3)
+    menu = session.probe("menu").strip()
+    session.key("Escape")  # out of the menu bar's mode, should F10 have entered it
+    check(menu == "none", "F10 alone opened the display's menu")
+    tab_moves_focus("F10 and Escape")
+    check(session.text() == "5", f"the copy keys changed the display to {session.text()!r}")
+
+
 def check_contrast(session, shot):
     """The display's text against its background, on a screenshot after the click sequences."""
     left, top, width, height = session.window["controls"][0]["rect"]
@@ -593,6 +638,26 @@ def check_contrast(session, shot):
     return ratio
 
 
+def check_fonts(wine, args, what=""):
+    """The display's bold is its face's own (not the regular face thickened), and the buttons
+    are in the dialog family where Windows has it, else in the message font's face: the fonts
+    the window's code picks (quorvane-font-check) on the prefix's fonts."""
+    result = wine.run(args.font_check, timeout=30)
+    check(result.returncode == 0, f"font check: status {result.returncode}")
+    lines = [line.split("\t") for line in result.stdout.replace("\r\n", "\n").splitlines()]
+    fonts = {f[1]: f[2:] for f in lines if f[0] == "font"}
+    message = next(f[1] for f in lines if f[0] == "message-font")
+    display, button = fonts["display"], fonts["button"]
+    check(len(display) == 5 and int(display[1]) >= 700 and display[4] == "1",
+          f"{what}the display's font {display}: expected a bold of the face's own")
+    # The face asked for: the message font's by its name ("MS Shell Dlg" may come to any face).
+    check(len(button) == 5 and int(button[1]) == 400 and
+          (button[0] == message or button[0] == button[2] == DIALOG_FAMILY),
+          f"{what}a button's font {button}: expected {DIALOG_FAMILY!r} or "
+          f"the message font, {message!r}")
+    return display, button
+
+
 def check_close(session):
     session.click("cmdCac")
     session.click("cmdFive")
@@ -600,22 +665,30 @@ def check_close(session):
     session.close()
 
 
+def wine_prefix(args, display=None):
+    """The build's Wine prefix (tests/wine/wine_prefix.py): its fonts the known ones."""
+    return WinePrefix(args.wine, args.wineserver, args.prefix, display=display).make()
+
+
 def end_wineserver(args):
     """Ends the wineserver of the build's Wine prefix, and what still runs under it."""
-    env = dict(os.environ, WINEPREFIX=args.prefix)
-    subprocess.run([args.wineserver, "-k"], env=env, stderr=subprocess.DEVNULL, timeout=30)
-    subprocess.run([args.wineserver, "-w"], env=env, stderr=subprocess.DEVNULL, timeout=30)
+    wine_prefix(args).end(timeout=30)
 
 
 def check_dpi(args, session):
     """At 144 dpi (Wine's LogPixels) every rectangle is the same twips in larger pixels."""
     end_wineserver(args)
-    subprocess.run([args.wine, "reg", "add", DPI_KEY, "/v", "LogPixels", "/t", "REG_DWORD",
-                    "/d", "144", "/f"], capture_output=True, check=True, timeout=60)
+    wine_prefix(args).run("reg", "add", DPI_KEY, "/v", "LogPixels", "/t", "REG_DWORD", "/d",
+                          "144", "/f", check=True, timeout=60)
     try:
         end_wineserver(args)
         session.start()
         check(session.window["dpi"] == "144", f"dpi {session.window['dpi']}, expected 144")
+        # The fallback for Windows before 10 1607 reads the same 144.
+        out = session.wine.run(args.font_check, timeout=30).stdout.replace("\r\n", "\n")
+        fallback = [line.split("\t")[1] for line in out.splitlines()
+                    if line.startswith("system-dpi\t")]
+        check(fallback == ["144"], f"the system's dpi, before Windows 10 1607: {fallback}")
         check_client_area(session, 144)
         check_controls(session, 144)
         session.stop()
@@ -626,8 +699,7 @@ def check_dpi(args, session):
 
 
 def default_dpi(args):
-    subprocess.run([args.wine, "reg", "delete", DPI_KEY, "/v", "LogPixels", "/f"],
-                   capture_output=True, timeout=60)
+    wine_prefix(args).run("reg", "delete", DPI_KEY, "/v", "LogPixels", "/f", timeout=60)
 
 
 def window_checks(args):
@@ -644,12 +716,14 @@ def window_checks(args):
             check_frame(session)
             check_controls(session)
             check_spoken_names(session)
+            check_fonts(session.wine, args)
             check_keyboard(session)
             check_default_state_events(session)
             check_default_button(session)
             check_live_region(session)
             check_automation(session)
             check_copy(session)
+            check_copy_keys(session)
             check_clicks(session)
             ratio = check_contrast(session, os.path.join(args.work, "quorvane-wine.png"))
             print(f"display contrast {ratio:.1f}:1")
@@ -667,6 +741,16 @@ def window_checks(args):
         finally:
             session.stop()
             end_wineserver(args)
+
+
+def bold_checks(args):
+    """Where the message font's face has no bold (Tahoma without its bold file), the display takes
+    a face that has one; the buttons keep the message font."""
+    fonts = [f for f in KNOWN_FONTS if os.path.basename(f) != "tahomabd.ttf"]
+    with WinePrefix(args.wine, args.wineserver, os.path.join(args.work, "wineprefix-no-bold"),
+                    fonts=fonts) as wine:
+        shown, button = check_fonts(wine, args, "Tahoma without its bold: ")
+    print(f"display in {shown[2]} ({shown[3]}), buttons in {button[2]}")
 
 
 ASM_V1, ASM_V3 = "{urn:schemas-microsoft-com:asm.v1}", "{urn:schemas-microsoft-com:asm.v3}"
@@ -697,9 +781,7 @@ def check_manifest(text, version):
 
 
 def file_checks(args):
-    env = {k: v for k, v in os.environ.items() if k != "DISPLAY"}
-    out = subprocess.run([args.wine, args.probe, "file", args.program], env=env,
-                         capture_output=True, text=True, timeout=60)
+    out = wine_prefix(args).run(args.probe, "file", args.program, timeout=60)
     check(out.returncode == 0, f"the probe cannot open {args.program}: status {out.returncode}")
     lines = [line.split("\t") for line in out.stdout.replace("\r\n", "\n").splitlines()]
     icons = [tuple(f[1:]) for f in lines if f[0] == "icon"]
@@ -715,22 +797,48 @@ def file_checks(args):
         check(values.get(key) == want_value, f"{key}: {values.get(key)!r}, expected {want_value!r}")
 
 
+def keys_file_checks(args):
+    """quorvane-keys.exe carries the calculator's icon, a manifest naming the Windows versions it
+    was made for, and a version record of the project's version (CMake's, not typed twice)."""
+    out = wine_prefix(args).run(args.probe, "file", args.keys, timeout=60)
+    check(out.returncode == 0, f"the probe cannot open {args.keys}: status {out.returncode}")
+    lines = [line.split("\t") for line in out.stdout.replace("\r\n", "\n").splitlines()]
+    icons = [tuple(f[1:]) for f in lines if f[0] == "icon"]
+    want = [(str(s), str(s), "24", "loads") for s in (16, 32, 48, 64, 72)]
+    check(icons == want, f"icon images {icons}, expected {want}")
+    values = {f[0] if f[0] != "string" else f[1]: f[-1] for f in lines}
+    manifest = values.get("manifest")
+    check(manifest is not None, "quorvane-keys.exe has no manifest")
+    root = ElementTree.fromstring(manifest.strip())
+    systems = {s.get("Id") for s in root.iter(COMPATIBILITY + "supportedOS")}
+    check(WINDOWS_10_AND_11 in systems, f"supported systems {sorted(systems)}")
+    check(root.find(f"{ASM_V3}trustInfo") is not None, "no requested execution level")
+    version = args.version
+    for key, want_value in (("file-version", version), ("product-version", version),
+                            ("FileVersion", version), ("ProductVersion", version),
+                            ("OriginalFilename", "quorvane-keys.exe")):
+        check(values.get(key) == want_value, f"{key}: {values.get(key)!r}, expected {want_value!r}")
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__,
                                      formatter_class=argparse.RawDescriptionHelpFormatter)
     for option in ("--wine", "--probe", "--hook", "--recorded", "--program", "--work",
                    "--wineserver", "--prefix"):
         parser.add_argument(option, required=True)
+    parser.add_argument("--font-check")
+    parser.add_argument("--keys")
     # The build's version, as the version record holds it (A.B.C.D), and its text (A.BB).
     parser.add_argument("--version")
     parser.add_argument("--version-text")
-    parser.add_argument("what", choices=("window", "file"))
+    parser.add_argument("what", choices=("window", "file", "bold", "keys-file"))
     args = parser.parse_args()
     # About 50 s alone under Wine 8 or 10; the rest is for a machine busy with other work.
     harness.watchdog(170)
     started = time.monotonic()
     try:
-        (window_checks if args.what == "window" else file_checks)(args)
+        {"window": window_checks, "file": file_checks, "bold": bold_checks,
+         "keys-file": keys_file_checks}[args.what](args)
     except CheckFailed as failure:
         print("FAILED:", failure, file=sys.stderr)
         return 1

@@ -21,6 +21,12 @@ struct WindowText {
 // The item of the display's context menu that puts the display's text on the clipboard.
 inline constexpr WindowText kCopyText{"txtResMenu", "Copy",
                                       "The display's context menu: copies the shown number"};
+// Copy's shortcut as the menu shows it beside the item, in the names the language gives the keys
+// ("Strg+C" in German); the key itself stays Ctrl+C.
+inline constexpr WindowText kCopyShortcutText{
+    "txtResMenu", "Ctrl+C",
+    "The display's context menu: the shortcut shown beside Copy, with the key names as Windows "
+    "writes them in the language (German: Strg+C)"};
 
 // The words a screen reader is given for the display (announcement.hpp puts them together).
 // What it says when the display has become empty (after C/AC, say).
@@ -74,6 +80,7 @@ inline constexpr std::array kMessageTexts{kOverflowFunctionText, kOverflowArithm
 
 // Every text above, for the catalog's template (po/quorvane.pot).
 inline constexpr std::array kWindowTexts{kCopyText,
+                                         kCopyShortcutText,
                                          kEmptyDisplayText,
                                          kPointText,
                                          kMinusText,

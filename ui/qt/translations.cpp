@@ -54,6 +54,28 @@ bool readsEnglish() {
     return languages.isEmpty() || isEnglish(languages.front());
 }
 
+// The catalog, which also names the Control key in shortcuts. Qt writes a shortcut's keys
+// through its own catalogs (QKeySequence asks for "Ctrl" in the context "QShortcut"), which the
+// program does not ship; its own catalog writes Copy's shortcut whole ("Strg+C"), and the menu
+// shows it as the language writes it, its item's name left as it is for screen readers.
+class CatalogTranslator final : public QTranslator {
+public:
+    using QTranslator::QTranslator;
+
+    QString translate(const char* context, const char* source, const char* disambiguation,
+                      int n) const override {
+        if (qstrcmp(context, "QShortcut") == 0 && qstrcmp(source, "Ctrl") == 0) {
+            const QString shortcut =
+                QTranslator::translate("", std::string(model::kCopyShortcutText.english).c_str(),
+                                       std::string(model::kCopyShortcutText.context).c_str());
+            if (shortcut.endsWith(QLatin1String("+C"))) {
+                return shortcut.chopped(2);
+            }
+        }
+        return QTranslator::translate(context, source, disambiguation, n);
+    }
+};
+
 } // namespace
 
 // Read here rather than from QLocale::uiLanguages(), which reads and orders the whole of
@@ -91,7 +113,7 @@ void installTranslations(QCoreApplication& application) {
     if (readsEnglish()) {
         return;
     }
-    auto* translator = new QTranslator(&application);
+    auto* translator = new CatalogTranslator(&application);
     if (loadCatalog(*translator)) {
         QCoreApplication::installTranslator(translator);
     } else {

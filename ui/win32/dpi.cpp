@@ -45,6 +45,10 @@ UINT windowDpi(HWND window) noexcept {
     if (calls().dpiForWindow != nullptr) {
         return calls().dpiForWindow(window);
     }
+    return systemDpi();
+}
+
+UINT systemDpi() noexcept {
     HDC screen = GetDC(nullptr);
     const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
     ReleaseDC(nullptr, screen);

@@ -14,6 +14,9 @@ void declarePerMonitorAware() noexcept;
 
 UINT windowDpi(HWND window) noexcept;
 
+// The system's dpi, what windowDpi gives before Windows 10 1607.
+UINT systemDpi() noexcept;
+
 // SPI_GETNONCLIENTMETRICS at this dpi, or at the system's where only that is known.
 bool nonClientMetrics(NONCLIENTMETRICSW& metrics, UINT dpi) noexcept;
 

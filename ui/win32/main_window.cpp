@@ -13,6 +13,7 @@
 
 #include "announcement.hpp"
 #include "control_ids.hpp"
+#include "dialog_font.hpp"
 #include "display_provider.hpp"
 #include "dpi.hpp"
 #include "live_region.hpp"
@@ -97,36 +98,6 @@ std::vector<WORD> dialogTemplate(const std::wstring& caption) {
     }
     words.push_back(0);
     return words;
-}
-
-// A font of the classic dialog family where Windows has it; otherwise the face Windows itself
-// uses for message boxes, at the same size and weight.
-HFONT dialogFont(std::string_view family, int hundredthsOfPoints, LONG weight, UINT dpi) {
-    LOGFONTW font{};
-    font.lfHeight = -MulDiv(hundredthsOfPoints, static_cast<int>(dpi), 7200);
-    font.lfWeight = weight;
-    font.lfCharSet = ANSI_CHARSET;
-    font.lfQuality = DEFAULT_QUALITY;
-    const std::wstring face = widened(family);
-    face.copy(font.lfFaceName, LF_FACESIZE - 1);
-    HFONT created = CreateFontIndirectW(&font);
-
-    std::wstring got(LF_FACESIZE, L'\0');
-    HDC screen = GetDC(nullptr);
-    HGDIOBJ previous = SelectObject(screen, created);
-    got.resize(static_cast<std::size_t>(GetTextFaceW(screen, LF_FACESIZE, got.data())));
-    SelectObject(screen, previous);
-    ReleaseDC(nullptr, screen);
-    if (got == face) {
-        return created;
-    }
-    DeleteObject(created);
-    NONCLIENTMETRICSW metrics{};
-    nonClientMetrics(metrics, dpi);
-    std::copy(std::begin(metrics.lfMessageFont.lfFaceName),
-              std::end(metrics.lfMessageFont.lfFaceName), std::begin(font.lfFaceName));
-    font.lfCharSet = metrics.lfMessageFont.lfCharSet;
-    return CreateFontIndirectW(&font);
 }
 
 RECT pixelRect(const TwipsRect& r, UINT dpi) {
@@ -467,8 +438,7 @@ void mainFrm::openDisplayMenu(POINT at, UINT align, model::MenuOpenedBy by) cons
         return;
     }
     const UINT state = rule.copyEnabled ? MF_ENABLED : MF_GRAYED;
-    const std::wstring item =
-        L"&" + translated(model::kCopyText.context, model::kCopyText.english) + L"\tCtrl+C";
+    const std::wstring item = copyMenuItem();
     AppendMenuW(menu, MF_STRING | state, kCopy, item.c_str());
     const BOOL chosen = TrackPopupMenuEx(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | align, at.x, at.y,
                                          dialog_, nullptr);

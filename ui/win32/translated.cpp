@@ -3,6 +3,8 @@
 #include <windows.h>
 
 #include "wide_text.hpp"
+#include "window_texts.hpp"
+
 #include "window_text_ids.hpp"
 
 namespace quorvane::ui::win32 {
@@ -27,6 +29,11 @@ std::wstring translated(std::string_view context, std::string_view english) {
 
 std::string translatedUtf8(std::string_view context, std::string_view english) {
     return narrowed(translated(context, english));
+}
+
+std::wstring copyMenuItem() {
+    return L"&" + translated(model::kCopyText.context, model::kCopyText.english) + L"\t" +
+           translated(model::kCopyShortcutText.context, model::kCopyShortcutText.english);
 }
 
 } // namespace quorvane::ui::win32

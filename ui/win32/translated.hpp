@@ -14,4 +14,8 @@ std::wstring translated(std::string_view context, std::string_view english);
 // The same text as UTF-8, for what is put together in UTF-8 (the announcements' words).
 std::string translatedUtf8(std::string_view context, std::string_view english);
 
+// The display's menu item: "&Copy" and, after a tab, its shortcut as the language writes the
+// keys ("&Kopieren\tStrg+C").
+std::wstring copyMenuItem();
+
 } // namespace quorvane::ui::win32
