@@ -6,9 +6,13 @@ Makes the zip and the installer with cpack from the build (twice: the same bytes
     the "Apps & features" entry (read back with reg query), and the same once more over it (the
     earlier install is replaced); quorvane-keys.exe run from there and,
     under a private Xvfb server, the window started through the shortcut;
-  - the uninstaller, silently: after it (and a restart of the Wine session, when Windows too
-    deletes what was left for then) the prefix holds the same files as before the install, and
-    its registry names Quorvane nowhere.
+  - with quorvane-keys.exe running from the install folder: the silent upgrade and the silent
+    uninstall each stop with a non-zero exit code and leave the install as it was, byte for byte;
+  - the installer's pages in the Windows UI language: English, German and Austrian German;
+  - the uninstaller, through the registry's QuietUninstallString run from a batch file: when it
+    returns, with exit code 0, the install folder is gone; after a restart of the Wine session
+    (when Windows too deletes what was left in Temp for then) the prefix holds the same files as
+    before the install, and its registry names Quorvane nowhere.
 
 The prefix's HOME is a folder of the test's own and Wine's menu builder is off, so nothing of it
 reaches the desktop menu of the user who runs the test.
@@ -35,9 +39,10 @@ TEXTS = ["README.txt", "LICENSE.txt"]
 INSTALL_DIR = r"C:\Program Files\Quorvane"
 UNINSTALL_KEY = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Quorvane"
 SHORTCUT = r"C:\ProgramData\Microsoft\Windows\Start Menu\Programs\Quorvane.lnk"
-# The uninstaller runs from a copy of itself in the user's Temp folder, which it leaves for
-# Windows to delete at the next restart; Wine's restart deletes the copy and leaves its folder.
-UNINSTALLER_COPY = "users/*/Temp/~nsu*.tmp"
+# The uninstaller leaves itself in the user's Temp folder for Windows to delete at the next
+# restart: run the usual way, as a copy in a folder of its own (Wine's restart deletes the copy
+# and leaves its folder); run in place, moved there as a file.
+UNINSTALLER_COPIES = ["users/*/Temp/~nsu*.tmp", "users/*/Temp/ns*.tmp"]
 
 
 class Wine:
@@ -54,6 +59,13 @@ class Wine:
     def run(self, *args, timeout=120):
         return subprocess.run([self.wine, *args], env=self.env, capture_output=True, text=True,
                               timeout=timeout)
+
+    def status(self, *args, timeout=120):
+        """The exit code of a window program, whose output nobody reads: the first window
+        program of a Wine session starts Wine's desktop and services, which keep its standard
+        output open long after it has ended."""
+        return subprocess.run([self.wine, *args], env=self.env, stdout=subprocess.DEVNULL,
+                              stderr=subprocess.DEVNULL, timeout=timeout).returncode
 
     def unix(self, windows_path):
         """The Unix path of a path on drive C:."""
@@ -182,7 +194,7 @@ def check_installed(wine, version):
         "DisplayIcon": target + ",0",
         "InstallLocation": INSTALL_DIR,
         "UninstallString": uninstaller,
-        "QuietUninstallString": uninstaller + " /S",
+        "QuietUninstallString": uninstaller + f" /S _?={INSTALL_DIR}",
     }
     wrong = {name: values.get(name) for name, value in want.items() if values.get(name) != value}
     check(not wrong, f"{UNINSTALL_KEY}: {wrong}, expected {want}")
@@ -210,7 +222,8 @@ def check_window_from_shortcut(wine, display, screenshot):
 
 def check_uninstalled(wine, before):
     after = files_of(wine.prefix)
-    left = sorted(p for p in after - before if not fnmatch.fnmatch(p, UNINSTALLER_COPY))
+    left = sorted(p for p in after - before
+                  if not any(fnmatch.fnmatch(p, copy) for copy in UNINSTALLER_COPIES))
     gone = sorted(before - after)
     check(not left, f"left behind: {left}")
     check(not gone, f"removed, though not installed: {gone}")
@@ -219,6 +232,87 @@ def check_uninstalled(wine, before):
     registry = wine.registry_text()
     mentions = [line for line in registry.splitlines() if "quorvane" in line.lower()]
     check(not mentions, f"the registry still names Quorvane: {mentions[:5]}")
+
+
+def install_state(wine):
+    """Everything an install consists of: each file's bytes, the shortcut, the registry entry."""
+    folder = wine.unix(INSTALL_DIR)
+    files = {}
+    for name in sorted(os.listdir(folder)) if os.path.isdir(folder) else []:
+        with open(os.path.join(folder, name), "rb") as f:
+            files[name] = f.read()
+    shortcut = os.path.isfile(wine.unix(SHORTCUT))
+    return files, shortcut, registry_values(wine, UNINSTALL_KEY)
+
+
+def run_batch(wine, work, name, command):
+    """Runs a command line as a script would, from a batch file (cmd waits for a window program
+    there, as it does not at its prompt); returns its exit code."""
+    path = os.path.join(wine.unix("C:\\"), name)
+    with open(path, "w", encoding="ascii", newline="\r\n") as f:
+        f.write(f"@{command}\nexit /b %ERRORLEVEL%\n")
+    status = wine.status("cmd", "/c", "C:\\" + name, timeout=240)
+    os.remove(path)
+    return status
+
+
+@contextlib.contextmanager
+def running_keys(wine):
+    """quorvane-keys.exe running from the install folder, waiting for presses on a pipe."""
+    program = subprocess.Popen([wine.wine, INSTALL_DIR + r"\quorvane-keys.exe"], env=wine.env,
+                               stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                               stderr=subprocess.DEVNULL)
+    try:
+        program.stdin.write(b"7\n")
+        program.stdin.flush()
+        check(program.stdout.readline() == b"7\n", "quorvane-keys.exe from the pipe: no display")
+        yield program
+    finally:
+        program.stdin.close()
+        try:
+            program.wait(30)
+        except subprocess.TimeoutExpired:
+            harness.stop(program)
+
+
+def check_in_use(wine, work, installer, quiet_uninstall):
+    """With a program of the install running, neither the silent upgrade nor the silent
+    uninstall changes a thing, and both say so in their exit code."""
+    before = install_state(wine)
+    with running_keys(wine):
+        status = wine.status(installer, "/S")
+        check(status == 2, f"the installer /S, quorvane-keys.exe running: status {status}")
+        check(install_state(wine) == before, "the installer /S changed the running install")
+        status = run_batch(wine, work, "uninstall-running.bat", quiet_uninstall)
+        check(status == 2, f"QuietUninstallString, quorvane-keys.exe running: status {status}")
+        check(install_state(wine) == before, "the uninstaller /S changed the running install")
+
+
+# The installer's caption in the page language NSIS picks for a Windows UI language: German for
+# Austria too, which has no page set of its own.
+PAGE_LANGUAGES = [
+    ("C.UTF-8", "{name} Setup"),
+    ("de_DE.UTF-8", "Installation von {name}"),
+    ("de_AT.UTF-8", "Installation von {name}"),
+]
+
+
+def check_page_languages(wine, display, installer, version):
+    wine.wait()
+    wine.end()  # Wine's desktop takes its display from the first program of a wineserver
+    env = dict(wine.env, DISPLAY=display)
+    for locale, caption in PAGE_LANGUAGES:
+        want = caption.format(name=f"Quorvane {version}")
+        pages = subprocess.Popen([wine.wine, installer], env=dict(env, LC_ALL=locale, LANG=locale),
+                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        try:
+            # NSIS ends its caption with a blank.
+            wait_for(lambda: harness.x_tool(display, "xdotool", "search", "--onlyvisible",
+                                            "--name", f"^{re.escape(want)} ?$"),
+                     f"the installer's pages titled {want!r} under {locale}", timeout=60)
+        finally:
+            harness.stop(pages)
+            wine.end()
 
 
 def main():
@@ -237,18 +331,24 @@ def main():
                                                os.path.join(args.work, "packages"), args.version)
         fresh_prefix(wine, home)
         check_zip(wine, zip_package, args.work, args.version)
+        # Before the prefix's files are taken: the installer, ended on its first page, leaves
+        # its temporary folder.
+        if shutil.which("Xvfb") and shutil.which("xdotool"):
+            with harness.private_x_server() as display:
+                check_page_languages(wine, display, installer, args.version)
+        else:
+            print("not checked: the installer's page languages (needs Xvfb and xdotool)")
         wine.wait()
         before = files_of(wine.prefix)
 
-        result = wine.run(installer, "/S")
-        check(result.returncode == 0, f"the installer /S: status {result.returncode}")
+        status = wine.status(installer, "/S")
+        check(status == 0, f"the installer /S: status {status}")
         check_installed(wine, args.version)
-        # Once more over it: the earlier install makes way (its uninstaller runs first) and the
-        # program is replaced.
+        # Once more over it: the new files are swapped in for the old ones.
         with open(wine.unix(INSTALL_DIR + r"\quorvane.exe"), "ab") as program:
             program.write(b"stale")
-        result = wine.run(installer, "/S")
-        check(result.returncode == 0, f"the installer /S, again: status {result.returncode}")
+        status = wine.status(installer, "/S")
+        check(status == 0, f"the installer /S, again: status {status}")
         check_installed(wine, args.version)
         with open(wine.unix(INSTALL_DIR + r"\quorvane.exe"), "rb") as program:
             check(not program.read().endswith(b"stale"), "installed again, the old program stayed")
@@ -260,9 +360,15 @@ def main():
         else:
             print("not checked: the window through the shortcut (needs Xvfb and xdotool)")
 
-        result = wine.run(INSTALL_DIR + r"\Uninstall.exe", "/S")
-        check(result.returncode == 0, f"the uninstaller /S: status {result.returncode}")
-        wine.wait()  # the uninstaller's copy in Temp does the work, after the original ends
+        quiet_uninstall = registry_values(wine, UNINSTALL_KEY)["QuietUninstallString"]
+        check_in_use(wine, args.work, installer, quiet_uninstall)
+
+        status = run_batch(wine, args.work, "uninstall.bat", quiet_uninstall)
+        check(status == 0, f"QuietUninstallString: status {status}")
+        if os.path.exists(wine.unix(INSTALL_DIR)):
+            raise CheckFailed(f"QuietUninstallString returned, {INSTALL_DIR} still holds "
+                              f"{sorted(os.listdir(wine.unix(INSTALL_DIR)))}")
+        wine.wait()
         result = wine.run("wineboot", "--restart")
         check(result.returncode == 0, f"wineboot --restart: status {result.returncode}")
         wine.wait()
@@ -273,7 +379,7 @@ def main():
     finally:
         with contextlib.suppress(Exception):
             wine.end()
-    print("the zip, the silent install and the silent uninstall: passed")
+    print("the zip, the silent install, upgrade and uninstall, running and not: passed")
     return 0
 
 
