@@ -54,7 +54,8 @@ set(quorvane_languages_nsh "!insertmacro MUI_LANGUAGE \"English\"\n")
 foreach(language IN LISTS QUORVANE_LANGUAGES)
   list(FIND quorvane_nsis_languages ${language} at)
   if(at LESS 0)
-    message(FATAL_ERROR "po/LINGUAS: ${language} has no installer language in ${CMAKE_CURRENT_LIST_FILE}")
+    message(FATAL_ERROR
+      "po/LINGUAS: ${language} has no installer language in ${CMAKE_CURRENT_LIST_FILE}")
   endif()
   math(EXPR at "${at} + 1")
   list(GET quorvane_nsis_languages ${at} nsis_language)
@@ -69,6 +70,8 @@ string(APPEND quorvane_languages_nsh "!include \"${CMAKE_CURRENT_LIST_DIR}/insta
 file(CONFIGURE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/installer_languages.nsh
   CONTENT "${quorvane_languages_nsh}")
 set(CPACK_QUORVANE_LANGUAGES ${CMAKE_CURRENT_BINARY_DIR}/installer_languages.nsh)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+  ${CMAKE_CURRENT_LIST_DIR}/installer_texts.nsh)
 
 # Every file in the packages carries the time of the last commit, as in the Debian package.
 configure_file(${PROJECT_SOURCE_DIR}/packaging/cpack_project_config.cmake.in

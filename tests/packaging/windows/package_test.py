@@ -29,9 +29,12 @@ import sys
 import time
 import zipfile
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "e2e"))
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "e2e"))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "wine"))
 
 import harness  # noqa: E402
+import wine_prefix  # noqa: E402
 from harness import CheckFailed, check, wait_for  # noqa: E402
 
 PROGRAMS = ["quorvane.exe", "quorvane-keys.exe"]
@@ -45,61 +48,33 @@ SHORTCUT = r"C:\ProgramData\Microsoft\Windows\Start Menu\Programs\Quorvane.lnk"
 UNINSTALLER_COPIES = ["users/*/Temp/~nsu*.tmp", "users/*/Temp/ns*.tmp"]
 
 
-class Wine:
-    """wine64 and wineserver on one prefix, with DISPLAY once a display is given."""
+class Wine(wine_prefix.WinePrefix):
+    """The test's own prefix (the Windows tests' fixture, with its known fonts), its HOME a
+    folder of the test's own, its programs in the C locale unless a check gives another."""
 
     def __init__(self, wine, wineserver, prefix, home):
-        self.wine, self.wineserver, self.prefix = wine, wineserver, prefix
-        self.env = dict(os.environ, WINEPREFIX=prefix, WINEDEBUG="-all", HOME=home,
-                        XDG_DATA_HOME=os.path.join(home, "share"),
-                        XDG_CONFIG_HOME=os.path.join(home, "config"), LC_ALL="C.UTF-8",
-                        WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d")
-        self.env.pop("DISPLAY", None)
-
-    def run(self, *args, timeout=120):
-        return subprocess.run([self.wine, *args], env=self.env, capture_output=True, text=True,
-                              timeout=timeout)
+        super().__init__(wine, wineserver, prefix, home=home)
+        self.home = home
+        self.env["LC_ALL"] = "C.UTF-8"
 
     def status(self, *args, timeout=120):
         """The exit code of a window program, whose output nobody reads: the first window
         program of a Wine session starts Wine's desktop and services, which keep its standard
         output open long after it has ended."""
-        return subprocess.run([self.wine, *args], env=self.env, stdout=subprocess.DEVNULL,
-                              stderr=subprocess.DEVNULL, timeout=timeout).returncode
-
-    def unix(self, windows_path):
-        """The Unix path of a path on drive C:."""
-        check(windows_path[:3].upper() == "C:\\", windows_path)
-        return os.path.join(self.prefix, "drive_c", *windows_path[3:].split("\\"))
-
-    def wait(self):
-        """Waits until every program of the prefix has ended and the registry is on disk."""
-        subprocess.run([self.wineserver, "-w"], env=self.env, timeout=120)
-
-    def end(self):
-        subprocess.run([self.wineserver, "-k"], env=self.env, capture_output=True, timeout=60)
-
-    def registry_text(self):
-        text = ""
-        for name in ("system.reg", "user.reg", "userdef.reg"):
-            with open(os.path.join(self.prefix, name), encoding="utf-8", errors="replace") as f:
-                text += f.read()
-        return text
+        return self.run(*args, timeout=timeout, capture_output=False, stdout=subprocess.DEVNULL,
+                        stderr=subprocess.DEVNULL).returncode
 
 
-def fresh_prefix(wine, home):
-    """Makes the prefix anew unless it exists and holds nothing of Quorvane."""
-    drive_c = os.path.join(wine.prefix, "drive_c")
-    if os.path.isdir(drive_c) and not os.path.exists(wine.unix(INSTALL_DIR)) and \
+def fresh_prefix(wine):
+    """Makes the prefix anew unless it is ready and holds nothing of Quorvane."""
+    if wine.is_ready() and not os.path.exists(wine.unix(INSTALL_DIR)) and \
             "quorvane" not in wine.registry_text().lower():
         return
     wine.end()
     shutil.rmtree(wine.prefix, ignore_errors=True)
-    shutil.rmtree(home, ignore_errors=True)
-    os.makedirs(home)
-    result = wine.run("wineboot", "--init", timeout=240)
-    check(result.returncode == 0, f"wineboot --init: status {result.returncode}")
-    wine.wait()
+    shutil.rmtree(wine.home, ignore_errors=True)
+    os.makedirs(wine.home)
+    wine.make()
 
 
 def files_of(prefix):
@@ -329,7 +304,7 @@ def main():
     try:
         zip_package, installer = make_packages(args.cpack, args.config,
                                                os.path.join(args.work, "packages"), args.version)
-        fresh_prefix(wine, home)
+        fresh_prefix(wine)
         check_zip(wine, zip_package, args.work, args.version)
         # Before the prefix's files are taken: the installer, ended on its first page, leaves
         # its temporary folder.
