@@ -15,8 +15,5 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 # Each program file stands alone: the compiler's runtime (libstdc++, libgcc, winpthread) is linked
-# in, so nothing but Windows' own DLLs needs to be next to it. The PE header carries no link time
-# (its time stamp is 0), so two builds of one commit are the same bytes; and the programs say they
-# are terminal-server aware, so that Remote Desktop gives them no per-user copy of the Windows
-# folder's INI files and registry.
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -Wl,--no-insert-timestamp -Wl,--tsaware")
+# in, so nothing but Windows' own DLLs needs to be next to it.
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
