@@ -35,6 +35,7 @@ sys.path.insert(0, os.path.join(HERE, "..", "..", "wine"))
 
 import harness  # noqa: E402
 import wine_prefix  # noqa: E402
+from window_manager_test import window_manager  # noqa: E402
 from harness import CheckFailed, check, wait_for  # noqa: E402
 
 PROGRAMS = ["quorvane.exe", "quorvane-keys.exe"]
@@ -232,18 +233,20 @@ def run_batch(wine, work, name, command):
 
 
 @contextlib.contextmanager
-def running_keys(wine):
-    """quorvane-keys.exe running from the install folder, waiting for presses on a pipe."""
-    program = subprocess.Popen([wine.wine, INSTALL_DIR + r"\quorvane-keys.exe"], env=wine.env,
-                               stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                               stderr=subprocess.DEVNULL)
+def running_keys(wine, env=None):
+    """quorvane-keys.exe running from the install folder, waiting for presses on a pipe; it
+    ends when the pipe is closed (program.stdin.close()) or the block is left."""
+    program = subprocess.Popen([wine.wine, INSTALL_DIR + r"\quorvane-keys.exe"],
+                               env=env or wine.env, stdin=subprocess.PIPE,
+                               stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
     try:
         program.stdin.write(b"7\n")
         program.stdin.flush()
         check(program.stdout.readline() == b"7\n", "quorvane-keys.exe from the pipe: no display")
         yield program
     finally:
-        program.stdin.close()
+        with contextlib.suppress(OSError):
+            program.stdin.close()
         try:
             program.wait(30)
         except subprocess.TimeoutExpired:
@@ -261,6 +264,58 @@ def check_in_use(wine, work, installer, quiet_uninstall):
         status = run_batch(wine, work, "uninstall-running.bat", quiet_uninstall)
         check(status == 2, f"QuietUninstallString, quorvane-keys.exe running: status {status}")
         check(install_state(wine) == before, "the uninstaller /S changed the running install")
+
+
+def windows_named(display, caption):
+    """The visible windows titled caption (NSIS ends its captions with a blank)."""
+    out = harness.x_tool(display, "xdotool", "search", "--onlyvisible", "--name",
+                         f"^{re.escape(caption)} ?$") or ""
+    return out.split()
+
+
+def check_in_use_pages(wine, display, installer, uninstaller, version):
+    """With pages, a program of the install running: the installer and the uninstaller each ask
+    (a message box over their window) and change nothing; once the program is closed, Retry
+    goes on and finishes. Driven by keys, as a user would: Enter on each page's default button."""
+    wine.wait()
+    wine.end()
+    env = dict(wine.env, DISPLAY=display)
+    steps = [
+        (installer, f"Quorvane {version} Setup", ["Return", "Return"], ["Return"]),
+        (uninstaller, f"Quorvane {version} Uninstall", ["Return"], ["Return"]),
+    ]
+    for program, caption, to_the_files, to_the_end in steps:
+        before = install_state(wine)
+        # The first program of the Wine session gives its desktop the display.
+        with running_keys(wine, env) as keys:
+            pages = subprocess.Popen([wine.wine, program], env=env, stdout=subprocess.DEVNULL,
+                                     stderr=subprocess.DEVNULL)
+            try:
+                wait_for(lambda: windows_named(display, caption), f"{caption!r}", timeout=60)
+                harness.xdotool(display, "key", "--delay", "700", *to_the_files)
+                wait_for(lambda: len(windows_named(display, caption)) >= 2,
+                         f"{caption!r}: the question to close Quorvane", timeout=60)
+                time.sleep(1)
+                check(install_state(wine) == before, f"{caption!r} changed the running install")
+                keys.stdin.close()
+                keys.wait(30)
+                harness.xdotool(display, "key", "Return")  # Retry
+                wait_for(lambda: len(windows_named(display, caption)) == 1,
+                         f"{caption!r}: the question gone after Retry", timeout=60)
+                time.sleep(2)
+                harness.xdotool(display, "key", "--delay", "700", *to_the_end)
+                wait_for(lambda: not windows_named(display, caption),
+                         f"{caption!r} to finish", timeout=120)
+            finally:
+                harness.stop(pages)
+        wine.wait()
+        if program == installer:
+            check(pages.returncode == 0, f"the installer's pages: status {pages.returncode}")
+            check_installed(wine, version)
+        else:
+            check(not os.path.exists(wine.unix(INSTALL_DIR)),
+                  f"the uninstaller's pages left {INSTALL_DIR}")
+    wine.end()
 
 
 # The installer's caption in the page language NSIS picks for a Windows UI language: German for
@@ -337,6 +392,15 @@ def main():
 
         quiet_uninstall = registry_values(wine, UNINSTALL_KEY)["QuietUninstallString"]
         check_in_use(wine, args.work, installer, quiet_uninstall)
+        if shutil.which("Xvfb") and shutil.which("xdotool") and shutil.which("openbox"):
+            with harness.private_x_server() as display, window_manager(display):
+                check_in_use_pages(wine, display, installer, INSTALL_DIR + r"\Uninstall.exe",
+                                   args.version)
+            status = wine.status(installer, "/S")
+            check(status == 0, f"the installer /S after the pages: status {status}")
+            check_installed(wine, args.version)
+        else:
+            print("not checked: the pages with Quorvane running (needs Xvfb, xdotool, openbox)")
 
         status = run_batch(wine, args.work, "uninstall.bat", quiet_uninstall)
         check(status == 0, f"QuietUninstallString: status {status}")
