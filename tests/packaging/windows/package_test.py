@@ -1,13 +1,16 @@
 """The Windows packages as a Windows user meets them, under Wine in a prefix of this test's own.
 
 Makes the zip and the installer with cpack from the build (twice: the same bytes), then:
-  - the zip: its files, and quorvane-keys.exe run from the unpacked folder;
+  - the zip: its files (README.txt the Windows user's), and quorvane-keys.exe run from the
+    unpacked folder;
   - the installer, silently (/S): the programs under Program Files, the Start-menu shortcut and
     the "Apps & features" entry (read back with reg query), and the same once more over it (the
     earlier install is replaced); quorvane-keys.exe run from there and,
     under a private Xvfb server, the window started through the shortcut;
   - with quorvane-keys.exe running from the install folder: the silent upgrade and the silent
     uninstall each stop with a non-zero exit code and leave the install as it was, byte for byte;
+  - with pages, the same running program: the installer and the uninstaller ask, change nothing
+    while they ask, and once it is closed finish after Retry (under Xvfb and openbox);
   - the installer's pages in the Windows UI language: English, German and Austrian German;
   - the uninstaller, through the registry's QuietUninstallString run from a batch file: when it
     returns, with exit code 0, the install folder is gone; after a restart of the Wine session
@@ -128,10 +131,18 @@ def check_zip(wine, package, work, version):
         unpacked = os.path.join(work, "unzipped")
         shutil.rmtree(unpacked, ignore_errors=True)
         archive.extractall(unpacked)
-    with open(os.path.join(unpacked, top, "LICENSE.txt"), "rb") as f:
-        licence = f.read()
-    check(b"\r\n" in licence and b"\n" not in licence.replace(b"\r\n", b""),
-          "LICENSE.txt has other line ends than CR LF")
+    for name in TEXTS:
+        with open(os.path.join(unpacked, top, name), "rb") as f:
+            text = f.read()
+        check(b"\r\n" in text and b"\n" not in text.replace(b"\r\n", b""),
+              f"{name} has other line ends than CR LF")
+    # The Windows user's README, not the developer's: it says how to uninstall and wait for it.
+    with open(os.path.join(unpacked, top, "README.txt"), encoding="utf-8") as f:
+        readme = f.read()
+    for words in ("quorvane-keys.exe", "PowerShell", 'Uninstall.exe" /S _?=', "3010"):
+        check(words in readme, f"README.txt does not say {words!r}")
+    for words in ("apt-get", "sudo", "scripts/"):
+        check(words not in readme, f"README.txt, for Windows users, says {words!r}")
     check_keys(wine, os.path.join(unpacked, top, "quorvane-keys.exe"))
 
 
