@@ -9,6 +9,7 @@ Makes the zip and the installer with cpack from the build (twice: the same bytes
     under a private Xvfb server, the window started through the shortcut;
   - with quorvane-keys.exe running from the install folder: the silent upgrade and the silent
     uninstall each stop with a non-zero exit code and leave the install as it was, byte for byte;
+  - with README.txt held open (it cannot be moved aside), the silent upgrade undoes its swap;
   - with pages, the same running program: the installer and the uninstaller ask, change nothing
     while they ask, and once it is closed finish after Retry (under Xvfb and openbox);
   - the installer's pages in the Windows UI language: English, German and Austrian German;
@@ -226,7 +227,11 @@ def install_state(wine):
     folder = wine.unix(INSTALL_DIR)
     files = {}
     for name in sorted(os.listdir(folder)) if os.path.isdir(folder) else []:
-        with open(os.path.join(folder, name), "rb") as f:
+        path = os.path.join(folder, name)
+        if os.path.isdir(path):  # a folder the installer works in, left behind
+            files[name] = sorted(os.listdir(path))
+            continue
+        with open(path, "rb") as f:
             files[name] = f.read()
     shortcut = os.path.isfile(wine.unix(SHORTCUT))
     return files, shortcut, registry_values(wine, UNINSTALL_KEY)
@@ -284,15 +289,26 @@ def windows_named(display, caption):
     return out.split()
 
 
-def check_in_use_pages(wine, display, installer, uninstaller, version):
+def press(display, window, keys):
+    """Presses keys in the window, each once its page has had time to come up."""
+    for key in keys:
+        harness.xdotool(display, "windowactivate", "--sync", window)
+        harness.xdotool(display, "key", key)
+        time.sleep(1.5)
+
+
+def check_in_use_pages(wine, work, display, installer, uninstaller, version):
     """With pages, a program of the install running: the installer and the uninstaller each ask
     (a message box over their window) and change nothing; once the program is closed, Retry
-    goes on and finishes. Driven by keys, as a user would: Enter on each page's default button."""
+    goes on and finishes. Driven by keys, as a user would: Enter on each page's default button
+    (a screenshot, pages-failed.png, where it goes wrong)."""
     wine.wait()
     wine.end()
     env = dict(wine.env, DISPLAY=display)
     steps = [
-        (installer, f"Quorvane {version} Setup", ["Return", "Return"], ["Return"]),
+        # The folder page's Install by its access key: Enter in the folder's field may go to
+        # its completion list instead.
+        (installer, f"Quorvane {version} Setup", ["Return", "alt+i"], ["Return"]),
         (uninstaller, f"Quorvane {version} Uninstall", ["Return"], ["Return"]),
     ]
     for program, caption, to_the_files, to_the_end in steps:
@@ -302,8 +318,9 @@ def check_in_use_pages(wine, display, installer, uninstaller, version):
             pages = subprocess.Popen([wine.wine, program], env=env, stdout=subprocess.DEVNULL,
                                      stderr=subprocess.DEVNULL)
             try:
-                wait_for(lambda: windows_named(display, caption), f"{caption!r}", timeout=60)
-                harness.xdotool(display, "key", "--delay", "700", *to_the_files)
+                window = wait_for(lambda: windows_named(display, caption), f"{caption!r}",
+                                  timeout=60)[0]
+                press(display, window, to_the_files)
                 wait_for(lambda: len(windows_named(display, caption)) >= 2,
                          f"{caption!r}: the question to close Quorvane", timeout=60)
                 time.sleep(1)
@@ -314,9 +331,14 @@ def check_in_use_pages(wine, display, installer, uninstaller, version):
                 wait_for(lambda: len(windows_named(display, caption)) == 1,
                          f"{caption!r}: the question gone after Retry", timeout=60)
                 time.sleep(2)
-                harness.xdotool(display, "key", "--delay", "700", *to_the_end)
+                press(display, window, to_the_end)
                 wait_for(lambda: not windows_named(display, caption),
                          f"{caption!r} to finish", timeout=120)
+            except CheckFailed:
+                if shutil.which("import"):
+                    harness.x_tool(display, "import", "-window", "root",
+                                   os.path.join(work, "pages-failed.png"))
+                raise
             finally:
                 harness.stop(pages)
         wine.wait()
@@ -327,6 +349,68 @@ def check_in_use_pages(wine, display, installer, uninstaller, version):
             check(not os.path.exists(wine.unix(INSTALL_DIR)),
                   f"the uninstaller's pages left {INSTALL_DIR}")
     wine.end()
+
+
+# A program that holds a file open without leave to rename or delete it, as an editor or a
+# virus scanner may, until it is told to stop: NSIS's FileOpen opens files so.
+HOLDER = r"""
+Target amd64-unicode
+OutFile "{program}"
+RequestExecutionLevel user
+SilentInstall silent
+Section
+  FileOpen $0 "{held}" r
+  FileOpen $1 "C:\holder-ready" w
+  FileClose $1
+wait:
+  Sleep 100
+  IfFileExists "C:\holder-stop" 0 wait
+  FileClose $0
+SectionEnd
+"""
+
+
+@contextlib.contextmanager
+def held_open(wine, work, held):
+    program = os.path.join(work, "holder.exe")
+    script = os.path.join(work, "holder.nsi")
+    with open(script, "w", encoding="utf-8") as f:
+        f.write(HOLDER.format(program=program, held=held))
+    result = subprocess.run(["makensis", "-V1", script], capture_output=True, text=True,
+                            timeout=120)
+    check(result.returncode == 0, "makensis holder.nsi:\n" + result.stdout + result.stderr)
+    ready, stop = wine.unix("C:\\holder-ready"), wine.unix("C:\\holder-stop")
+    holder = subprocess.Popen([wine.wine, program], env=wine.env, stdout=subprocess.DEVNULL,
+                              stderr=subprocess.DEVNULL)
+    try:
+        wait_for(lambda: os.path.exists(ready), f"a program holding {held} open", timeout=60)
+        yield
+    finally:
+        with open(stop, "w"):
+            pass
+        try:
+            holder.wait(30)
+        except subprocess.TimeoutExpired:
+            harness.stop(holder)
+        for path in (ready, stop):
+            with contextlib.suppress(OSError):
+                os.remove(path)
+
+
+def check_upgrade_undone(wine, work, installer):
+    """A file of the install that cannot be moved aside: the upgrade, with some of the new files
+    swapped in perhaps, puts every old one back and says so in its exit code. The old files are
+    told apart from the new by a few bytes more."""
+    folder = wine.unix(INSTALL_DIR)
+    for name in PROGRAMS + TEXTS:
+        with open(os.path.join(folder, name), "ab") as f:
+            f.write(b"old")
+    before = install_state(wine)
+    with held_open(wine, work, INSTALL_DIR + r"\README.txt"):
+        status = wine.status(installer, "/S")
+    check(status == 2, f"the installer /S, README.txt held open: status {status}")
+    check(install_state(wine) == before, "the upgrade that could not move README.txt aside "
+          "changed the install")
 
 
 # The installer's caption in the page language NSIS picks for a Windows UI language: German for
@@ -403,10 +487,14 @@ def main():
 
         quiet_uninstall = registry_values(wine, UNINSTALL_KEY)["QuietUninstallString"]
         check_in_use(wine, args.work, installer, quiet_uninstall)
+        check_upgrade_undone(wine, args.work, installer)
+        status = wine.status(installer, "/S")
+        check(status == 0, f"the installer /S, the file let go: status {status}")
+        check_installed(wine, args.version)
         if shutil.which("Xvfb") and shutil.which("xdotool") and shutil.which("openbox"):
             with harness.private_x_server() as display, window_manager(display):
-                check_in_use_pages(wine, display, installer, INSTALL_DIR + r"\Uninstall.exe",
-                                   args.version)
+                check_in_use_pages(wine, args.work, display, installer,
+                                   INSTALL_DIR + r"\Uninstall.exe", args.version)
             status = wine.status(installer, "/S")
             check(status == 0, f"the installer /S after the pages: status {status}")
             check_installed(wine, args.version)
