@@ -309,14 +309,21 @@ def check_in_use_pages(wine, work, display, installer, uninstaller, version):
         # The folder page's Install by its access key: Enter in the folder's field may go to
         # its completion list instead.
         (installer, f"Quorvane {version} Setup", ["Return", "alt+i"], ["Return"]),
+        # In place, as QuietUninstallString runs it, from a batch file (which passes _?= as it
+        # is): run the usual way it starts a copy of itself, which under a loaded Wine now and
+        # then fails to start ("Error launching installer"), before any of our code runs.
         (uninstaller, f"Quorvane {version} Uninstall", ["Return"], ["Return"]),
     ]
+    batch = wine.unix("C:\\uninstall-pages.bat")
+    with open(batch, "w", encoding="ascii", newline="\r\n") as f:
+        f.write(f'@"{uninstaller}" _?={INSTALL_DIR}\n')
     for program, caption, to_the_files, to_the_end in steps:
+        command = [program] if program == installer else ["cmd", "/c", "C:\\uninstall-pages.bat"]
         before = install_state(wine)
         # The first program of the Wine session gives its desktop the display.
         with running_keys(wine, env) as keys:
-            pages = subprocess.Popen([wine.wine, program], env=env, stdout=subprocess.DEVNULL,
-                                     stderr=subprocess.DEVNULL)
+            pages = subprocess.Popen([wine.wine, *command], env=env,
+                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             try:
                 window = wait_for(lambda: windows_named(display, caption), f"{caption!r}",
                                   timeout=60)[0]
@@ -348,6 +355,7 @@ def check_in_use_pages(wine, work, display, installer, uninstaller, version):
         else:
             check(not os.path.exists(wine.unix(INSTALL_DIR)),
                   f"the uninstaller's pages left {INSTALL_DIR}")
+    os.remove(batch)
     wine.end()
 
 
