@@ -29,6 +29,7 @@
 
 #include "buttons.hpp"
 #include "calculator.hpp"
+#include "input_text.hpp"
 #include "printable.hpp"
 #ifdef _WIN32
 #include "windows_arguments.hpp"
@@ -53,7 +54,7 @@ ssize_t readSome(int fd, char* data, std::size_t size) {
 
 ssize_t writeSome(int fd, const char* data, std::size_t size) {
 #ifdef _WIN32
-    return ::_write(fd, data, static_cast<unsigned int>(size));
+    return quorvane::tools::writeOutput(fd, data, size);
 #else
     return ::write(fd, data, size);
 #endif
@@ -294,6 +295,23 @@ int runStandardInput(quorvane::Calculator& calculator, Output& out) {
         return std::nullopt;
     };
 
+    // Runs the lines of what was read; returns an exit status when the run must end.
+    quorvane::tools::InputText text;
+    const auto takeText = [&](std::string_view read) -> std::optional<int> {
+        for (char c : read) {
+            if (c == '\n') {
+                if (const std::optional<int> status = finishLine()) {
+                    return status;
+                }
+                line.clear();
+                ++lineNumber;
+            } else if (!line.add(c)) {
+                return out.flush() ? unknownPress(where(), line.kept(), true) : writeError(out);
+            }
+        }
+        return std::nullopt;
+    };
+
     for (;;) {
         // What has run so far is shown before waiting for more, as a terminal user expects.
         if (!out.flush()) {
@@ -310,17 +328,13 @@ int runStandardInput(quorvane::Calculator& calculator, Output& out) {
         if (n == 0) {
             break;
         }
-        for (char c : std::string_view(block.data(), static_cast<std::size_t>(n))) {
-            if (c == '\n') {
-                if (const std::optional<int> status = finishLine()) {
-                    return *status;
-                }
-                line.clear();
-                ++lineNumber;
-            } else if (!line.add(c)) {
-                return out.flush() ? unknownPress(where(), line.kept(), true) : writeError(out);
-            }
+        if (const std::optional<int> status = takeText(
+                text.decode(std::string_view(block.data(), static_cast<std::size_t>(n))))) {
+            return *status;
         }
+    }
+    if (const std::optional<int> status = takeText(text.finish())) {
+        return *status;
     }
     // The last line may lack its newline.
     if (const std::optional<int> status = finishLine()) {

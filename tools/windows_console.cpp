@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "windows_arguments.hpp"
+#include "input_text.hpp"
 
 namespace quorvane::tools {
 namespace {
@@ -22,10 +22,10 @@ bool isConsole(HANDLE handle) {
 }
 
 // What a console read gave and the caller has not taken yet, as UTF-8; and the first half of a
-// surrogate pair that the last read ended on.
+// surrogate pair that the last read ended on (appendUtf16 holds it).
 struct ConsoleInput {
     std::string pending;
-    wchar_t highSurrogate = 0;
+    char16_t highSurrogate = 0;
 };
 
 ConsoleInput& consoleInput() {
@@ -58,32 +58,36 @@ long readInput(int fd, char* data, std::size_t size) {
     }
     ConsoleInput& input = consoleInput();
     while (input.pending.empty()) {
-        // One typed line at a time, with its CR LF.
+        // One typed line at a time, with its CR LF; a longer one in reads of 4,096 units.
         wchar_t typed[4096];
-        std::size_t start = 0;
-        if (input.highSurrogate != 0) {
-            typed[start++] = input.highSurrogate;
-            input.highSurrogate = 0;
-        }
         DWORD count = 0;
-        if (!::ReadConsoleW(handle, typed + start, static_cast<DWORD>(std::size(typed) - start),
-                            &count, nullptr)) {
+        if (!::ReadConsoleW(handle, typed, static_cast<DWORD>(std::size(typed)), &count, nullptr)) {
             errno = EIO;
             return -1;
         }
-        std::size_t length = start + count;
-        if (count == 0 || (start == 0 && typed[0] == L'\x1a')) {
+        if (count == 0 || (input.highSurrogate == 0 && typed[0] == L'\x1a')) {
             return 0;
         }
-        if (typed[length - 1] >= 0xD800 && typed[length - 1] <= 0xDBFF) {
-            input.highSurrogate = typed[--length];
-        }
-        input.pending = toUtf8(std::wstring_view(typed, length));
+        appendUtf16(std::u16string(typed, typed + count), input.highSurrogate, input.pending);
     }
     const std::size_t n = std::min(size, input.pending.size());
     std::memcpy(data, input.pending.data(), n);
     input.pending.erase(0, n);
     return static_cast<long>(n);
+}
+
+long writeOutput(int fd, const char* data, std::size_t size) {
+    ::SetLastError(ERROR_SUCCESS);
+    const int n = ::_write(fd, data, static_cast<unsigned int>(size));
+    if (n < 0) {
+        const DWORD error = ::GetLastError();
+        // Windows says ERROR_NO_DATA, Wine ERROR_PIPE_NOT_CONNECTED.
+        if (error == ERROR_NO_DATA || error == ERROR_BROKEN_PIPE ||
+            error == ERROR_PIPE_NOT_CONNECTED) {
+            errno = EPIPE;
+        }
+    }
+    return n;
 }
 
 } // namespace quorvane::tools

@@ -31,4 +31,9 @@ private:
 // Answers as read(2): the bytes read, 0 at the end, -1 with errno set.
 long readInput(int fd, char* data, std::size_t size);
 
+// write(2) for the C runtime's descriptor `fd`. A pipe whose reader has gone answers EPIPE, as
+// everywhere else: the C runtime would call it EINVAL ("Invalid argument"), from Windows'
+// ERROR_NO_DATA (Wine's ERROR_PIPE_NOT_CONNECTED).
+long writeOutput(int fd, const char* data, std::size_t size);
+
 } // namespace quorvane::tools

@@ -19,6 +19,9 @@ import tempfile
 import threading
 import time
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from input_forms import FORMS  # noqa: E402
+
 KEYS, VERSION = sys.argv[1], sys.argv[2]
 # Memory an endless input may add to what the program takes on empty input.
 MEMORY_ALLOWANCE_KIB = 8 * 1024
@@ -134,6 +137,8 @@ ROWS = [
     ("- and +/- are presses", ["4", "+/-", "-", "1", "="], None, None, OK, "", "4\n-4\n-4\n1\n-5\n"),
     ("-- alone reads standard input", ["--"], b"6\n", None, OK, "", "6\n"),
 ]
+# The forms a file of presses comes in (a byte-order mark, UTF-16), as on Windows.
+ROWS += [(name, [], stdin, None, status, err, out) for name, stdin, status, err, out in FORMS]
 
 
 # How a press's bytes are shown in the message: valid UTF-8 as it is (the first and last
