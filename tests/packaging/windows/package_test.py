@@ -5,8 +5,9 @@ Makes the zip and the installer with cpack from the build (twice: the same bytes
     unpacked folder;
   - the installer, silently (/S): the programs under Program Files, the Start-menu shortcut and
     the "Apps & features" entry (read back with reg query), and the same once more over it (the
-    earlier install is replaced); quorvane-keys.exe run from there and,
-    under a private Xvfb server, the window started through the shortcut;
+    earlier install is replaced); quorvane-keys.exe run from there (presses on its command
+    line, and from a Notepad and a PowerShell 5 file through cmd's <) and, under a private Xvfb
+    server, the window started through the shortcut;
   - with quorvane-keys.exe running from the install folder: the silent upgrade and the silent
     uninstall each stop with a non-zero exit code and leave the install as it was, byte for byte;
   - with README.txt held open (it cannot be moved aside), the silent upgrade undoes its swap;
@@ -121,6 +122,34 @@ def check_keys(wine, program):
     result = wine.run(program, "7", "\uff58")
     check(result.returncode == 2 and '"\uff58" names no button' in result.stderr,
           f"{program} 7 \uff58: status {result.returncode}, {result.stderr!r}")
+
+
+# Files of presses as Windows editors and shells write them: 2 + 3 = shows 2, 2, 3, 5.
+PRESS_FILES = [
+    ("Notepad's UTF-8, with a byte-order mark", "\ufeff2\r\n+\r\n3\r\n=\r\n".encode()),
+    ("PowerShell 5's >, UTF-16 with its mark",
+     "\ufeff2\r\n+\r\n3\r\n=\r\n".encode("utf-16-le")),
+]
+
+
+def check_keys_files(wine):
+    """The installed quorvane-keys.exe reading such files as the README says, in cmd with <."""
+    presses = wine.unix("C:\\presses.txt")
+    batch = wine.unix("C:\\presses.bat")
+    with open(batch, "w", encoding="ascii", newline="\r\n") as f:
+        f.write(f'@"{INSTALL_DIR}\\quorvane-keys.exe" < C:\\presses.txt\n')
+    try:
+        for form, data in PRESS_FILES:
+            with open(presses, "wb") as f:
+                f.write(data)
+            result = wine.run("cmd", "/c", "C:\\presses.bat")
+            check((result.returncode, result.stdout) == (0, "2\n2\n3\n5\n"),
+                  f"quorvane-keys.exe < {form}: status {result.returncode}, "
+                  f"{result.stdout!r} {result.stderr!r}")
+    finally:
+        for path in (presses, batch):
+            with contextlib.suppress(OSError):
+                os.remove(path)
 
 
 def check_zip(wine, package, work, version):
@@ -486,6 +515,7 @@ def main():
         with open(wine.unix(INSTALL_DIR + r"\quorvane.exe"), "rb") as program:
             check(not program.read().endswith(b"stale"), "installed again, the old program stayed")
         check_keys(wine, INSTALL_DIR + r"\quorvane-keys.exe")
+        check_keys_files(wine)
         if shutil.which("Xvfb") and shutil.which("xdotool"):
             with harness.private_x_server() as display:
                 check_window_from_shortcut(wine, display,
