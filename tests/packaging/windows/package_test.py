@@ -31,6 +31,7 @@ import re
 import shutil
 import subprocess
 import sys
+import tempfile
 import time
 import zipfile
 
@@ -318,12 +319,34 @@ def windows_named(display, caption):
     return out.split()
 
 
-def press(display, window, keys):
-    """Presses keys in the window, each once its page has had time to come up."""
-    for key in keys:
+def picture(display, window):
+    """The screen's pixels, to tell one page of the window from the next."""
+    del window  # ImageMagick's import can hang on a window of Wine's; the screen will do
+    with tempfile.TemporaryDirectory() as folder:
+        path = os.path.join(folder, "screen.png")
+        harness.x_tool(display, "import", "-window", "root", path)
+        if not os.path.exists(path):
+            return None
+        with open(path, "rb") as f:
+            return f.read()
+
+
+def press(display, window, key, done=None):
+    """Presses key in the window until done() (by default: until the screen changes): a window
+    just mapped by Wine, or a page just shown, now and then lets the first key go by."""
+    if done is None:
+        before = picture(display, window)
+
+        def done():
+            return picture(display, window) != before
+    for _ in range(4):
         harness.xdotool(display, "windowactivate", "--sync", window)
         harness.xdotool(display, "key", key)
-        time.sleep(1.5)
+        with contextlib.suppress(CheckFailed):
+            wait_for(done, f"{key} to take effect", timeout=10)
+            time.sleep(1)
+            return
+    raise CheckFailed(f"{key} did not take effect, pressed four times")
 
 
 def check_in_use_pages(wine, work, display, installer, uninstaller, version):
@@ -337,16 +360,16 @@ def check_in_use_pages(wine, work, display, installer, uninstaller, version):
     steps = [
         # The folder page's Install by its access key: Enter in the folder's field may go to
         # its completion list instead.
-        (installer, f"Quorvane {version} Setup", ["Return", "alt+i"], ["Return"]),
+        (installer, f"Quorvane {version} Setup", ["Return", "alt+i"]),
         # In place, as QuietUninstallString runs it, from a batch file (which passes _?= as it
         # is): run the usual way it starts a copy of itself, which under a loaded Wine now and
         # then fails to start ("Error launching installer"), before any of our code runs.
-        (uninstaller, f"Quorvane {version} Uninstall", ["Return"], ["Return"]),
+        (uninstaller, f"Quorvane {version} Uninstall", ["Return"]),
     ]
     batch = wine.unix("C:\\uninstall-pages.bat")
     with open(batch, "w", encoding="ascii", newline="\r\n") as f:
         f.write(f'@"{uninstaller}" _?={INSTALL_DIR}\n')
-    for program, caption, to_the_files, to_the_end in steps:
+    for program, caption, to_the_files in steps:
         command = [program] if program == installer else ["cmd", "/c", "C:\\uninstall-pages.bat"]
         before = install_state(wine)
         # The first program of the Wine session gives its desktop the display.
@@ -356,20 +379,20 @@ def check_in_use_pages(wine, work, display, installer, uninstaller, version):
             try:
                 window = wait_for(lambda: windows_named(display, caption), f"{caption!r}",
                                   timeout=60)[0]
-                press(display, window, to_the_files)
-                wait_for(lambda: len(windows_named(display, caption)) >= 2,
-                         f"{caption!r}: the question to close Quorvane", timeout=60)
+                *pages_before, last = to_the_files
+                for key in pages_before:
+                    press(display, window, key)
+                # The last page's button starts the work, which asks at once.
+                press(display, window, last, lambda: len(windows_named(display, caption)) >= 2)
                 time.sleep(1)
                 check(install_state(wine) == before, f"{caption!r} changed the running install")
                 keys.stdin.close()
                 keys.wait(30)
-                harness.xdotool(display, "key", "Return")  # Retry
-                wait_for(lambda: len(windows_named(display, caption)) == 1,
-                         f"{caption!r}: the question gone after Retry", timeout=60)
-                time.sleep(2)
-                press(display, window, to_the_end)
-                wait_for(lambda: not windows_named(display, caption),
-                         f"{caption!r} to finish", timeout=120)
+                question = [w for w in windows_named(display, caption) if w != window][0]
+                press(display, question, "Return",  # Retry
+                      lambda: len(windows_named(display, caption)) == 1)
+                time.sleep(2)  # the work done, the last page (Finish, Close) comes up
+                press(display, window, "Return", lambda: not windows_named(display, caption))
             except CheckFailed:
                 if shutil.which("import"):
                     harness.x_tool(display, "import", "-window", "root",
@@ -529,7 +552,7 @@ def main():
         status = wine.status(installer, "/S")
         check(status == 0, f"the installer /S, the file let go: status {status}")
         check_installed(wine, args.version)
-        if shutil.which("Xvfb") and shutil.which("xdotool") and shutil.which("openbox"):
+        if all(shutil.which(tool) for tool in ("Xvfb", "xdotool", "openbox", "import")):
             with harness.private_x_server() as display, window_manager(display):
                 check_in_use_pages(wine, args.work, display, installer,
                                    INSTALL_DIR + r"\Uninstall.exe", args.version)
@@ -537,7 +560,8 @@ def main():
             check(status == 0, f"the installer /S after the pages: status {status}")
             check_installed(wine, args.version)
         else:
-            print("not checked: the pages with Quorvane running (needs Xvfb, xdotool, openbox)")
+            print("not checked: the pages with Quorvane running (needs Xvfb, xdotool, openbox, "
+                  "ImageMagick's import)")
 
         status = run_batch(wine, args.work, "uninstall.bat", quiet_uninstall)
         check(status == 0, f"QuietUninstallString: status {status}")
