@@ -14,7 +14,7 @@ function(quorvane_windows_text source name)
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${source})
   install(FILES ${CMAKE_CURRENT_BINARY_DIR}/${name} DESTINATION .)
 endfunction()
-quorvane_windows_text(${PROJECT_SOURCE_DIR}/README.md README.txt)
+quorvane_windows_text(${CMAKE_CURRENT_SOURCE_DIR}/README.txt README.txt)
 quorvane_windows_text(${PROJECT_SOURCE_DIR}/LICENSE LICENSE.txt)
 
 set(CPACK_PACKAGE_NAME quorvane)
@@ -39,6 +39,34 @@ set(CPACK_NSIS_URL_INFO_ABOUT ${PROJECT_HOMEPAGE_URL})
 # Read by the template (CPack hands every CPACK_ variable to it).
 set(CPACK_QUORVANE_FILE_VERSION ${PROJECT_VERSION})
 set(CPACK_QUORVANE_COPYRIGHT "Copyright (c) 2026 The Quorvane developers")
+# The installer's pages in English and in the language of each catalog (NSIS's own language
+# files), chosen by the Windows UI language: a German, Austrian or Swiss Windows gets the German
+# pages, as NSIS matches the primary language where no page set has the exact one.
+set(quorvane_nsis_languages de German es Spanish fr French it Italian ja Japanese
+  pt_BR PortugueseBR ru Russian zh_CN SimpChinese)
+set(quorvane_languages_nsh "!insertmacro MUI_LANGUAGE \"English\"\n")
+foreach(language IN LISTS QUORVANE_LANGUAGES)
+  list(FIND quorvane_nsis_languages ${language} at)
+  if(at LESS 0)
+    message(FATAL_ERROR
+      "po/LINGUAS: ${language} has no installer language in ${CMAKE_CURRENT_LIST_FILE}")
+  endif()
+  math(EXPR at "${at} + 1")
+  list(GET quorvane_nsis_languages ${at} nsis_language)
+  string(TOUPPER ${nsis_language} upper)
+  file(STRINGS ${CMAKE_CURRENT_LIST_DIR}/installer_texts.nsh has REGEX "LANG_${upper}}")
+  if(NOT has)
+    message(FATAL_ERROR "installer_texts.nsh has no sentences for ${nsis_language} (${language})")
+  endif()
+  string(APPEND quorvane_languages_nsh "!insertmacro MUI_LANGUAGE \"${nsis_language}\"\n")
+endforeach()
+string(APPEND quorvane_languages_nsh "!include \"${CMAKE_CURRENT_LIST_DIR}/installer_texts.nsh\"\n")
+file(CONFIGURE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/installer_languages.nsh
+  CONTENT "${quorvane_languages_nsh}")
+set(CPACK_QUORVANE_LANGUAGES ${CMAKE_CURRENT_BINARY_DIR}/installer_languages.nsh)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+  ${CMAKE_CURRENT_LIST_DIR}/installer_texts.nsh)
+
 # Every file in the packages carries the time of the last commit, as in the Debian package.
 configure_file(${PROJECT_SOURCE_DIR}/packaging/cpack_project_config.cmake.in
   ${CMAKE_CURRENT_BINARY_DIR}/cpack_project_config.cmake @ONLY)

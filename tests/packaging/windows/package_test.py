@@ -1,14 +1,23 @@
 """The Windows packages as a Windows user meets them, under Wine in a prefix of this test's own.
 
 Makes the zip and the installer with cpack from the build (twice: the same bytes), then:
-  - the zip: its files, and quorvane-keys.exe run from the unpacked folder;
+  - the zip: its files (README.txt the Windows user's), and quorvane-keys.exe run from the
+    unpacked folder;
   - the installer, silently (/S): the programs under Program Files, the Start-menu shortcut and
     the "Apps & features" entry (read back with reg query), and the same once more over it (the
-    earlier install is replaced); quorvane-keys.exe run from there and,
-    under a private Xvfb server, the window started through the shortcut;
-  - the uninstaller, silently: after it (and a restart of the Wine session, when Windows too
-    deletes what was left for then) the prefix holds the same files as before the install, and
-    its registry names Quorvane nowhere.
+    earlier install is replaced); quorvane-keys.exe run from there (presses on its command
+    line, and from a Notepad and a PowerShell 5 file through cmd's <) and, under a private Xvfb
+    server, the window started through the shortcut;
+  - with quorvane-keys.exe running from the install folder: the silent upgrade and the silent
+    uninstall each stop with a non-zero exit code and leave the install as it was, byte for byte;
+  - with README.txt held open (it cannot be moved aside), the silent upgrade undoes its swap;
+  - with pages, the same running program: the installer and the uninstaller ask, change nothing
+    while they ask, and once it is closed finish after Retry (under Xvfb and openbox);
+  - the installer's pages in the Windows UI language: English, German and Austrian German;
+  - the uninstaller, through the registry's QuietUninstallString run from a batch file: when it
+    returns, with exit code 0, the install folder is gone; after a restart of the Wine session
+    (when Windows too deletes what was left in Temp for then) the prefix holds the same files as
+    before the install, and its registry names Quorvane nowhere.
 
 The prefix's HOME is a folder of the test's own and Wine's menu builder is off, so nothing of it
 reaches the desktop menu of the user who runs the test.
@@ -22,12 +31,17 @@ import re
 import shutil
 import subprocess
 import sys
+import tempfile
 import time
 import zipfile
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "e2e"))
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "e2e"))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "wine"))
 
 import harness  # noqa: E402
+import wine_prefix  # noqa: E402
+from window_manager_test import window_manager  # noqa: E402
 from harness import CheckFailed, check, wait_for  # noqa: E402
 
 PROGRAMS = ["quorvane.exe", "quorvane-keys.exe"]
@@ -35,59 +49,39 @@ TEXTS = ["README.txt", "LICENSE.txt"]
 INSTALL_DIR = r"C:\Program Files\Quorvane"
 UNINSTALL_KEY = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Quorvane"
 SHORTCUT = r"C:\ProgramData\Microsoft\Windows\Start Menu\Programs\Quorvane.lnk"
-# The uninstaller runs from a copy of itself in the user's Temp folder, which it leaves for
-# Windows to delete at the next restart; Wine's restart deletes the copy and leaves its folder.
-UNINSTALLER_COPY = "users/*/Temp/~nsu*.tmp"
+# The uninstaller leaves itself in the user's Temp folder for Windows to delete at the next
+# restart: run the usual way, as a copy in a folder of its own (Wine's restart deletes the copy
+# and leaves its folder); run in place, moved there as a file.
+UNINSTALLER_COPIES = ["users/*/Temp/~nsu*.tmp", "users/*/Temp/ns*.tmp"]
 
 
-class Wine:
-    """wine64 and wineserver on one prefix, with DISPLAY once a display is given."""
+class Wine(wine_prefix.WinePrefix):
+    """The test's own prefix (the Windows tests' fixture, with its known fonts), its HOME a
+    folder of the test's own, its programs in the C locale unless a check gives another."""
 
     def __init__(self, wine, wineserver, prefix, home):
-        self.wine, self.wineserver, self.prefix = wine, wineserver, prefix
-        self.env = dict(os.environ, WINEPREFIX=prefix, WINEDEBUG="-all", HOME=home,
-                        XDG_DATA_HOME=os.path.join(home, "share"),
-                        XDG_CONFIG_HOME=os.path.join(home, "config"), LC_ALL="C.UTF-8",
-                        WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d")
-        self.env.pop("DISPLAY", None)
+        super().__init__(wine, wineserver, prefix, home=home)
+        self.home = home
+        self.env["LC_ALL"] = "C.UTF-8"
 
-    def run(self, *args, timeout=120):
-        return subprocess.run([self.wine, *args], env=self.env, capture_output=True, text=True,
-                              timeout=timeout)
-
-    def unix(self, windows_path):
-        """The Unix path of a path on drive C:."""
-        check(windows_path[:3].upper() == "C:\\", windows_path)
-        return os.path.join(self.prefix, "drive_c", *windows_path[3:].split("\\"))
-
-    def wait(self):
-        """Waits until every program of the prefix has ended and the registry is on disk."""
-        subprocess.run([self.wineserver, "-w"], env=self.env, timeout=120)
-
-    def end(self):
-        subprocess.run([self.wineserver, "-k"], env=self.env, capture_output=True, timeout=60)
-
-    def registry_text(self):
-        text = ""
-        for name in ("system.reg", "user.reg", "userdef.reg"):
-            with open(os.path.join(self.prefix, name), encoding="utf-8", errors="replace") as f:
-                text += f.read()
-        return text
+    def status(self, *args, timeout=120):
+        """The exit code of a window program, whose output nobody reads: the first window
+        program of a Wine session starts Wine's desktop and services, which keep its standard
+        output open long after it has ended."""
+        return self.run(*args, timeout=timeout, capture_output=False, stdout=subprocess.DEVNULL,
+                        stderr=subprocess.DEVNULL).returncode
 
 
-def fresh_prefix(wine, home):
-    """Makes the prefix anew unless it exists and holds nothing of Quorvane."""
-    drive_c = os.path.join(wine.prefix, "drive_c")
-    if os.path.isdir(drive_c) and not os.path.exists(wine.unix(INSTALL_DIR)) and \
+def fresh_prefix(wine):
+    """Makes the prefix anew unless it is ready and holds nothing of Quorvane."""
+    if wine.is_ready() and not os.path.exists(wine.unix(INSTALL_DIR)) and \
             "quorvane" not in wine.registry_text().lower():
         return
     wine.end()
     shutil.rmtree(wine.prefix, ignore_errors=True)
-    shutil.rmtree(home, ignore_errors=True)
-    os.makedirs(home)
-    result = wine.run("wineboot", "--init", timeout=240)
-    check(result.returncode == 0, f"wineboot --init: status {result.returncode}")
-    wine.wait()
+    shutil.rmtree(wine.home, ignore_errors=True)
+    os.makedirs(wine.home)
+    wine.make()
 
 
 def files_of(prefix):
@@ -131,6 +125,34 @@ def check_keys(wine, program):
           f"{program} 7 \uff58: status {result.returncode}, {result.stderr!r}")
 
 
+# Files of presses as Windows editors and shells write them: 2 + 3 = shows 2, 2, 3, 5.
+PRESS_FILES = [
+    ("Notepad's UTF-8, with a byte-order mark", "\ufeff2\r\n+\r\n3\r\n=\r\n".encode()),
+    ("PowerShell 5's >, UTF-16 with its mark",
+     "\ufeff2\r\n+\r\n3\r\n=\r\n".encode("utf-16-le")),
+]
+
+
+def check_keys_files(wine):
+    """The installed quorvane-keys.exe reading such files as the README says, in cmd with <."""
+    presses = wine.unix("C:\\presses.txt")
+    batch = wine.unix("C:\\presses.bat")
+    with open(batch, "w", encoding="ascii", newline="\r\n") as f:
+        f.write(f'@"{INSTALL_DIR}\\quorvane-keys.exe" < C:\\presses.txt\n')
+    try:
+        for form, data in PRESS_FILES:
+            with open(presses, "wb") as f:
+                f.write(data)
+            result = wine.run("cmd", "/c", "C:\\presses.bat")
+            check((result.returncode, result.stdout) == (0, "2\n2\n3\n5\n"),
+                  f"quorvane-keys.exe < {form}: status {result.returncode}, "
+                  f"{result.stdout!r} {result.stderr!r}")
+    finally:
+        for path in (presses, batch):
+            with contextlib.suppress(OSError):
+                os.remove(path)
+
+
 def check_zip(wine, package, work, version):
     top = f"quorvane-{version}-win64/"
     with zipfile.ZipFile(package) as archive:
@@ -140,10 +162,18 @@ def check_zip(wine, package, work, version):
         unpacked = os.path.join(work, "unzipped")
         shutil.rmtree(unpacked, ignore_errors=True)
         archive.extractall(unpacked)
-    with open(os.path.join(unpacked, top, "LICENSE.txt"), "rb") as f:
-        licence = f.read()
-    check(b"\r\n" in licence and b"\n" not in licence.replace(b"\r\n", b""),
-          "LICENSE.txt has other line ends than CR LF")
+    for name in TEXTS:
+        with open(os.path.join(unpacked, top, name), "rb") as f:
+            text = f.read()
+        check(b"\r\n" in text and b"\n" not in text.replace(b"\r\n", b""),
+              f"{name} has other line ends than CR LF")
+    # The Windows user's README, not the developer's: it says how to uninstall and wait for it.
+    with open(os.path.join(unpacked, top, "README.txt"), encoding="utf-8") as f:
+        readme = f.read()
+    for words in ("quorvane-keys.exe", "PowerShell", 'Uninstall.exe" /S _?=', "3010"):
+        check(words in readme, f"README.txt does not say {words!r}")
+    for words in ("apt-get", "sudo", "scripts/"):
+        check(words not in readme, f"README.txt, for Windows users, says {words!r}")
     check_keys(wine, os.path.join(unpacked, top, "quorvane-keys.exe"))
 
 
@@ -182,7 +212,7 @@ def check_installed(wine, version):
         "DisplayIcon": target + ",0",
         "InstallLocation": INSTALL_DIR,
         "UninstallString": uninstaller,
-        "QuietUninstallString": uninstaller + " /S",
+        "QuietUninstallString": uninstaller + f" /S _?={INSTALL_DIR}",
     }
     wrong = {name: values.get(name) for name, value in want.items() if values.get(name) != value}
     check(not wrong, f"{UNINSTALL_KEY}: {wrong}, expected {want}")
@@ -210,7 +240,8 @@ def check_window_from_shortcut(wine, display, screenshot):
 
 def check_uninstalled(wine, before):
     after = files_of(wine.prefix)
-    left = sorted(p for p in after - before if not fnmatch.fnmatch(p, UNINSTALLER_COPY))
+    left = sorted(p for p in after - before
+                  if not any(fnmatch.fnmatch(p, copy) for copy in UNINSTALLER_COPIES))
     gone = sorted(before - after)
     check(not left, f"left behind: {left}")
     check(not gone, f"removed, though not installed: {gone}")
@@ -219,6 +250,254 @@ def check_uninstalled(wine, before):
     registry = wine.registry_text()
     mentions = [line for line in registry.splitlines() if "quorvane" in line.lower()]
     check(not mentions, f"the registry still names Quorvane: {mentions[:5]}")
+
+
+def install_state(wine):
+    """Everything an install consists of: each file's bytes, the shortcut, the registry entry."""
+    folder = wine.unix(INSTALL_DIR)
+    files = {}
+    for name in sorted(os.listdir(folder)) if os.path.isdir(folder) else []:
+        path = os.path.join(folder, name)
+        if os.path.isdir(path):  # a folder the installer works in, left behind
+            files[name] = sorted(os.listdir(path))
+            continue
+        with open(path, "rb") as f:
+            files[name] = f.read()
+    shortcut = os.path.isfile(wine.unix(SHORTCUT))
+    return files, shortcut, registry_values(wine, UNINSTALL_KEY)
+
+
+def run_batch(wine, work, name, command):
+    """Runs a command line as a script would, from a batch file (cmd waits for a window program
+    there, as it does not at its prompt); returns its exit code."""
+    path = os.path.join(wine.unix("C:\\"), name)
+    with open(path, "w", encoding="ascii", newline="\r\n") as f:
+        f.write(f"@{command}\nexit /b %ERRORLEVEL%\n")
+    status = wine.status("cmd", "/c", "C:\\" + name, timeout=240)
+    os.remove(path)
+    return status
+
+
+@contextlib.contextmanager
+def running_keys(wine, env=None):
+    """quorvane-keys.exe running from the install folder, waiting for presses on a pipe; it
+    ends when the pipe is closed (program.stdin.close()) or the block is left."""
+    program = subprocess.Popen([wine.wine, INSTALL_DIR + r"\quorvane-keys.exe"],
+                               env=env or wine.env, stdin=subprocess.PIPE,
+                               stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+    try:
+        program.stdin.write(b"7\n")
+        program.stdin.flush()
+        check(program.stdout.readline() == b"7\n", "quorvane-keys.exe from the pipe: no display")
+        yield program
+    finally:
+        with contextlib.suppress(OSError):
+            program.stdin.close()
+        try:
+            program.wait(30)
+        except subprocess.TimeoutExpired:
+            harness.stop(program)
+
+
+def check_in_use(wine, work, installer, quiet_uninstall):
+    """With a program of the install running, neither the silent upgrade nor the silent
+    uninstall changes a thing, and both say so in their exit code."""
+    before = install_state(wine)
+    with running_keys(wine):
+        status = wine.status(installer, "/S")
+        check(status == 2, f"the installer /S, quorvane-keys.exe running: status {status}")
+        check(install_state(wine) == before, "the installer /S changed the running install")
+        status = run_batch(wine, work, "uninstall-running.bat", quiet_uninstall)
+        check(status == 2, f"QuietUninstallString, quorvane-keys.exe running: status {status}")
+        check(install_state(wine) == before, "the uninstaller /S changed the running install")
+
+
+def windows_named(display, caption):
+    """The visible windows titled caption (NSIS ends its captions with a blank)."""
+    out = harness.x_tool(display, "xdotool", "search", "--onlyvisible", "--name",
+                         f"^{re.escape(caption)} ?$") or ""
+    return out.split()
+
+
+def picture(display, window):
+    """The screen's pixels, to tell one page of the window from the next."""
+    del window  # ImageMagick's import can hang on a window of Wine's; the screen will do
+    with tempfile.TemporaryDirectory() as folder:
+        path = os.path.join(folder, "screen.png")
+        harness.x_tool(display, "import", "-window", "root", path)
+        if not os.path.exists(path):
+            return None
+        with open(path, "rb") as f:
+            return f.read()
+
+
+def press(display, window, key, done=None):
+    """Presses key in the window until done() (by default: until the screen changes): a window
+    just mapped by Wine, or a page just shown, now and then lets the first key go by."""
+    if done is None:
+        before = picture(display, window)
+
+        def done():
+            return picture(display, window) != before
+    for _ in range(4):
+        harness.xdotool(display, "windowactivate", "--sync", window)
+        harness.xdotool(display, "key", key)
+        with contextlib.suppress(CheckFailed):
+            wait_for(done, f"{key} to take effect", timeout=10)
+            time.sleep(1)
+            return
+    raise CheckFailed(f"{key} did not take effect, pressed four times")
+
+
+def check_in_use_pages(wine, work, display, installer, uninstaller, version):
+    """With pages, a program of the install running: the installer and the uninstaller each ask
+    (a message box over their window) and change nothing; once the program is closed, Retry
+    goes on and finishes. Driven by keys, as a user would: Enter on each page's default button
+    (a screenshot, pages-failed.png, where it goes wrong)."""
+    wine.wait()
+    wine.end()
+    env = dict(wine.env, DISPLAY=display)
+    steps = [
+        # The folder page's Install by its access key: Enter in the folder's field may go to
+        # its completion list instead.
+        (installer, f"Quorvane {version} Setup", ["Return", "alt+i"]),
+        # In place, as QuietUninstallString runs it, from a batch file (which passes _?= as it
+        # is): run the usual way it starts a copy of itself, which under a loaded Wine now and
+        # then fails to start ("Error launching installer"), before any of our code runs.
+        (uninstaller, f"Quorvane {version} Uninstall", ["Return"]),
+    ]
+    batch = wine.unix("C:\\uninstall-pages.bat")
+    with open(batch, "w", encoding="ascii", newline="\r\n") as f:
+        f.write(f'@"{uninstaller}" _?={INSTALL_DIR}\n')
+    for program, caption, to_the_files in steps:
+        command = [program] if program == installer else ["cmd", "/c", "C:\\uninstall-pages.bat"]
+        before = install_state(wine)
+        # The first program of the Wine session gives its desktop the display.
+        with running_keys(wine, env) as keys:
+            pages = subprocess.Popen([wine.wine, *command], env=env,
+                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            try:
+                window = wait_for(lambda: windows_named(display, caption), f"{caption!r}",
+                                  timeout=60)[0]
+                *pages_before, last = to_the_files
+                for key in pages_before:
+                    press(display, window, key)
+                # The last page's button starts the work, which asks at once.
+                press(display, window, last, lambda: len(windows_named(display, caption)) >= 2)
+                time.sleep(1)
+                check(install_state(wine) == before, f"{caption!r} changed the running install")
+                keys.stdin.close()
+                keys.wait(30)
+                question = [w for w in windows_named(display, caption) if w != window][0]
+                press(display, question, "Return",  # Retry
+                      lambda: len(windows_named(display, caption)) == 1)
+                time.sleep(2)  # the work done, the last page (Finish, Close) comes up
+                press(display, window, "Return", lambda: not windows_named(display, caption))
+            except CheckFailed:
+                if shutil.which("import"):
+                    harness.x_tool(display, "import", "-window", "root",
+                                   os.path.join(work, "pages-failed.png"))
+                raise
+            finally:
+                harness.stop(pages)
+        wine.wait()
+        if program == installer:
+            check(pages.returncode == 0, f"the installer's pages: status {pages.returncode}")
+            check_installed(wine, version)
+        else:
+            check(not os.path.exists(wine.unix(INSTALL_DIR)),
+                  f"the uninstaller's pages left {INSTALL_DIR}")
+    os.remove(batch)
+    wine.end()
+
+
+# A program that holds a file open without leave to rename or delete it, as an editor or a
+# virus scanner may, until it is told to stop: NSIS's FileOpen opens files so.
+HOLDER = r"""
+Target amd64-unicode
+OutFile "{program}"
+RequestExecutionLevel user
+SilentInstall silent
+Section
+  FileOpen $0 "{held}" r
+  FileOpen $1 "C:\holder-ready" w
+  FileClose $1
+wait:
+  Sleep 100
+  IfFileExists "C:\holder-stop" 0 wait
+  FileClose $0
+SectionEnd
+"""
+
+
+@contextlib.contextmanager
+def held_open(wine, work, held):
+    program = os.path.join(work, "holder.exe")
+    script = os.path.join(work, "holder.nsi")
+    with open(script, "w", encoding="utf-8") as f:
+        f.write(HOLDER.format(program=program, held=held))
+    result = subprocess.run(["makensis", "-V1", script], capture_output=True, text=True,
+                            timeout=120)
+    check(result.returncode == 0, "makensis holder.nsi:\n" + result.stdout + result.stderr)
+    ready, stop = wine.unix("C:\\holder-ready"), wine.unix("C:\\holder-stop")
+    holder = subprocess.Popen([wine.wine, program], env=wine.env, stdout=subprocess.DEVNULL,
+                              stderr=subprocess.DEVNULL)
+    try:
+        wait_for(lambda: os.path.exists(ready), f"a program holding {held} open", timeout=60)
+        yield
+    finally:
+        with open(stop, "w"):
+            pass
+        try:
+            holder.wait(30)
+        except subprocess.TimeoutExpired:
+            harness.stop(holder)
+        for path in (ready, stop):
+            with contextlib.suppress(OSError):
+                os.remove(path)
+
+
+def check_upgrade_undone(wine, work, installer):
+    """A file of the install that cannot be moved aside: the upgrade, with some of the new files
+    swapped in perhaps, puts every old one back and says so in its exit code. The old files are
+    told apart from the new by a few bytes more."""
+    folder = wine.unix(INSTALL_DIR)
+    for name in PROGRAMS + TEXTS:
+        with open(os.path.join(folder, name), "ab") as f:
+            f.write(b"old")
+    before = install_state(wine)
+    with held_open(wine, work, INSTALL_DIR + r"\README.txt"):
+        status = wine.status(installer, "/S")
+    check(status == 2, f"the installer /S, README.txt held open: status {status}")
+    check(install_state(wine) == before, "the upgrade that could not move README.txt aside "
+          "changed the install")
+
+
+# The installer's caption in the page language NSIS picks for a Windows UI language: German for
+# Austria too, which has no page set of its own.
+PAGE_LANGUAGES = [
+    ("C.UTF-8", "{name} Setup"),
+    ("de_DE.UTF-8", "Installation von {name}"),
+    ("de_AT.UTF-8", "Installation von {name}"),
+]
+
+
+def check_page_languages(wine, display, installer, version):
+    wine.wait()
+    wine.end()  # Wine's desktop takes its display from the first program of a wineserver
+    env = dict(wine.env, DISPLAY=display)
+    for locale, caption in PAGE_LANGUAGES:
+        want = caption.format(name=f"Quorvane {version}")
+        pages = subprocess.Popen([wine.wine, installer], env=dict(env, LC_ALL=locale, LANG=locale),
+                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        try:
+            # NSIS ends its caption with a blank.
+            wait_for(lambda: harness.x_tool(display, "xdotool", "search", "--onlyvisible",
+                                            "--name", f"^{re.escape(want)} ?$"),
+                     f"the installer's pages titled {want!r} under {locale}", timeout=60)
+        finally:
+            harness.stop(pages)
+            wine.end()
 
 
 def main():
@@ -235,24 +514,31 @@ def main():
     try:
         zip_package, installer = make_packages(args.cpack, args.config,
                                                os.path.join(args.work, "packages"), args.version)
-        fresh_prefix(wine, home)
+        fresh_prefix(wine)
         check_zip(wine, zip_package, args.work, args.version)
+        # Before the prefix's files are taken: the installer, ended on its first page, leaves
+        # its temporary folder.
+        if shutil.which("Xvfb") and shutil.which("xdotool"):
+            with harness.private_x_server() as display:
+                check_page_languages(wine, display, installer, args.version)
+        else:
+            print("not checked: the installer's page languages (needs Xvfb and xdotool)")
         wine.wait()
         before = files_of(wine.prefix)
 
-        result = wine.run(installer, "/S")
-        check(result.returncode == 0, f"the installer /S: status {result.returncode}")
+        status = wine.status(installer, "/S")
+        check(status == 0, f"the installer /S: status {status}")
         check_installed(wine, args.version)
-        # Once more over it: the earlier install makes way (its uninstaller runs first) and the
-        # program is replaced.
+        # Once more over it: the new files are swapped in for the old ones.
         with open(wine.unix(INSTALL_DIR + r"\quorvane.exe"), "ab") as program:
             program.write(b"stale")
-        result = wine.run(installer, "/S")
-        check(result.returncode == 0, f"the installer /S, again: status {result.returncode}")
+        status = wine.status(installer, "/S")
+        check(status == 0, f"the installer /S, again: status {status}")
         check_installed(wine, args.version)
         with open(wine.unix(INSTALL_DIR + r"\quorvane.exe"), "rb") as program:
             check(not program.read().endswith(b"stale"), "installed again, the old program stayed")
         check_keys(wine, INSTALL_DIR + r"\quorvane-keys.exe")
+        check_keys_files(wine)
         if shutil.which("Xvfb") and shutil.which("xdotool"):
             with harness.private_x_server() as display:
                 check_window_from_shortcut(wine, display,
@@ -260,9 +546,29 @@ def main():
         else:
             print("not checked: the window through the shortcut (needs Xvfb and xdotool)")
 
-        result = wine.run(INSTALL_DIR + r"\Uninstall.exe", "/S")
-        check(result.returncode == 0, f"the uninstaller /S: status {result.returncode}")
-        wine.wait()  # the uninstaller's copy in Temp does the work, after the original ends
+        quiet_uninstall = registry_values(wine, UNINSTALL_KEY)["QuietUninstallString"]
+        check_in_use(wine, args.work, installer, quiet_uninstall)
+        check_upgrade_undone(wine, args.work, installer)
+        status = wine.status(installer, "/S")
+        check(status == 0, f"the installer /S, the file let go: status {status}")
+        check_installed(wine, args.version)
+        if all(shutil.which(tool) for tool in ("Xvfb", "xdotool", "openbox", "import")):
+            with harness.private_x_server() as display, window_manager(display):
+                check_in_use_pages(wine, args.work, display, installer,
+                                   INSTALL_DIR + r"\Uninstall.exe", args.version)
+            status = wine.status(installer, "/S")
+            check(status == 0, f"the installer /S after the pages: status {status}")
+            check_installed(wine, args.version)
+        else:
+            print("not checked: the pages with Quorvane running (needs Xvfb, xdotool, openbox, "
+                  "ImageMagick's import)")
+
+        status = run_batch(wine, args.work, "uninstall.bat", quiet_uninstall)
+        check(status == 0, f"QuietUninstallString: status {status}")
+        if os.path.exists(wine.unix(INSTALL_DIR)):
+            raise CheckFailed(f"QuietUninstallString returned, {INSTALL_DIR} still holds "
+                              f"{sorted(os.listdir(wine.unix(INSTALL_DIR)))}")
+        wine.wait()
         result = wine.run("wineboot", "--restart")
         check(result.returncode == 0, f"wineboot --restart: status {result.returncode}")
         wine.wait()
@@ -273,7 +579,7 @@ def main():
     finally:
         with contextlib.suppress(Exception):
             wine.end()
-    print("the zip, the silent install and the silent uninstall: passed")
+    print("the zip, the silent install, upgrade and uninstall, running and not: passed")
     return 0
 
 
