@@ -53,6 +53,7 @@ WINDOW_NAME = _field(_TABLE, "window_name", "window name")
 _DISPLAY = _field(_TABLE, "display", "display")
 DISPLAY_NAME = _field(_DISPLAY, "name", "display name")
 DISPLAY_SPOKEN_NAME = _field(_DISPLAY, "spoken", "display's spoken name")
+DISPLAY_FONT_FAMILY = _field(_DISPLAY, "font", "display's font family")
 # The client area when the window opens, (left, top, width, height) in twips.
 CLIENT_TWIPS = tuple(_field(_TABLE, "client", "client area"))
 DISPLAY_TWIPS = tuple(_field(_DISPLAY, "rect", "display's rectangle"))

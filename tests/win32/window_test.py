@@ -51,7 +51,7 @@ CAPTION = harness.CAPTION
 BUTTON_IDS = {b.name: 1001 + i for i, b in enumerate(window_layout.BUTTONS)}
 DISPLAY_ID = 1000
 DISPLAY_SPOKEN_NAME = window_layout.DISPLAY_SPOKEN_NAME
-DIALOG_FAMILY = window_layout._text_constant("kDisplayFontFamily")  # the display's and buttons'
+DIALOG_FAMILY = window_layout.DISPLAY_FONT_FAMILY  # the display's and buttons'
 
 # name: caption, left, top, width, height (twips), place in the Tab order, the name screen
 # readers speak: the layout table both windows are built from.

@@ -59,7 +59,7 @@ std::string layoutJson() {
     out += "  \"client\": " + rect({kClientLeft, kClientTop, kClientWidth, kClientHeight}) + ",\n";
     out += "  \"display\": {\"name\": " + quoted(kDisplayName) +
            ", \"spoken\": " + quoted(kDisplayAccessibleName) + ", \"rect\": " + rect(kDisplayRect) +
-           "},\n";
+           ", \"font\": " + quoted(kDisplayFontFamily) + "},\n";
     out += "  \"buttons\": [";
     const char* separator = "\n";
     for (const ButtonInfo& info : buttonTable()) {
