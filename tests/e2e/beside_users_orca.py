@@ -40,6 +40,13 @@ def main():
         print("beside_users_orca: needs orca and dbus-run-session", file=sys.stderr)
         return 1
     harness.adopt_orphans()
+    try:
+        return run_beside_users_orca(orca, session)
+    finally:
+        harness.end_orphans()
+
+
+def run_beside_users_orca(orca, session):
     status = 1
     with tempfile.TemporaryDirectory(prefix="quorvane-users-orca-") as top:
         home, runtime = os.path.join(top, "home"), os.path.join(top, "run")
@@ -70,25 +77,16 @@ def main():
                 print("beside_users_orca: FAILED:", failure)
             finally:
                 harness.stop(users)
-    harness.end_orphans()
     return status
 
 
 def descendants(pid):
-    """The processes below pid, from /proc."""
-    parents = {}
-    for entry in os.listdir("/proc"):
-        if entry.isdigit():
-            try:
-                with open(f"/proc/{entry}/stat") as f:
-                    stat = f.read()
-                parents[int(entry)] = int(stat[stat.rfind(")") + 2:].split()[1])
-            except (OSError, ValueError, IndexError):
-                continue
+    """The processes below pid."""
+    parents = {p: parent for p, (_, _, parent) in harness.processes().items()}
     found, todo = [], [pid]
     while todo:
-        parent = todo.pop()
-        kids = [p for p, pp in parents.items() if pp == parent]
+        above = todo.pop()
+        kids = [p for p, parent in parents.items() if parent == above]
         found += kids
         todo += kids
     return found

@@ -104,11 +104,9 @@ def adopt_orphans():
         raise OSError(ctypes.get_errno(), "prctl(PR_SET_CHILD_SUBREAPER)")
 
 
-def children():
-    """This process's children, as {pid: (command name, state)}: those it started and those
-    handed to it."""
+def processes():
+    """Every process to be seen, as {pid: (command name, state, parent pid)}."""
     found = {}
-    me = os.getpid()
     for entry in os.listdir("/proc"):
         if not entry.isdigit():
             continue
@@ -120,9 +118,17 @@ def children():
         # "pid (name) state ppid ...": the name may hold spaces and parentheses.
         name = stat[stat.find("(") + 1:stat.rfind(")")]
         fields = stat[stat.rfind(")") + 2:].split()
-        if len(fields) > 1 and int(fields[1]) == me:
-            found[int(entry)] = (name, fields[0])
+        if len(fields) > 1:
+            found[int(entry)] = (name, fields[0], int(fields[1]))
     return found
+
+
+def children():
+    """This process's children, as {pid: (command name, state)}: those it started and those
+    handed to it."""
+    me = os.getpid()
+    return {pid: (name, state) for pid, (name, state, parent) in processes().items()
+            if parent == me}
 
 
 def end_orphans(known=(), grace=3.0):

@@ -44,7 +44,7 @@ import orca.settings
 import orca.speech
 
 # No speech server: Orca loads this before it starts speech, and an empty factory name means none
-# (not the next one it knows), in every Orca since 3.x.
+# (not the next one it knows), in Orca 43 and 48 alike.
 orca.settings.speechServerFactory = ""
 
 
