@@ -62,6 +62,7 @@ def run(args):
     german = f"{args.po_dir}/de.po"
     division = catalog_text(german, "announcement", "Division by zero!")
     german_zero = catalog_text(german, "cmdZero", "Zero")
+    german_equals = catalog_text(german, "cmdEqual", "Equals")
     with harness.private_x_server() as display, private_orca(display) as (_reader, log):
         try:
             # English: the keys.
@@ -111,8 +112,8 @@ def run(args):
                     settle(log, quiet=0.7)
                     print(f"{group}: the display shows "
                           f"{harness.shown(harness.display_of(dialog))!r}")
-                announced(display, log, ["Right", "Right", "space"], division, with_notice,
-                          "1 / 0 = in German")
+                says(display, log, ["Right", "Right"], german_equals, "Right, Right to =")
+                announced(display, log, ["space"], division, with_notice, "1 / 0 = in German")
                 check(harness.shown(harness.display_of(dialog)) == "Division by zero!",
                       "the German display does not keep the English message")
         finally:
