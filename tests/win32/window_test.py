@@ -813,9 +813,10 @@ def keys_file_checks(args):
     systems = {s.get("Id") for s in root.iter(COMPATIBILITY + "supportedOS")}
     check(WINDOWS_10_AND_11 in systems, f"supported systems {sorted(systems)}")
     check(root.find(f"{ASM_V3}trustInfo") is not None, "no requested execution level")
-    version = args.version
+    # The version record as quorvane.exe's: the numbers, and the text as Windows writes it (A.BB).
+    version, text = args.version, args.version_text
     for key, want_value in (("file-version", version), ("product-version", version),
-                            ("FileVersion", version), ("ProductVersion", version),
+                            ("FileVersion", text), ("ProductVersion", text),
                             ("OriginalFilename", "quorvane-keys.exe")):
         check(values.get(key) == want_value, f"{key}: {values.get(key)!r}, expected {want_value!r}")
 
