@@ -7,10 +7,12 @@ bus is for the accessibility layer (AT-SPI), which is also how the checks read t
 its bus launcher keeps its socket in the runtime directory (under ~/.cache without one), where
 two checks at once would otherwise meet.
 
-Nothing here outlives the check: every process started is ended on the way out.
+Nothing here outlives the check: every process started is ended on the way out, and so is
+every daemon one of them left behind (see adopt_orphans).
 """
 
 import contextlib
+import ctypes
 import os
 import re
 import select
@@ -86,6 +88,87 @@ def stop(process, timeout=5.0):
         except subprocess.TimeoutExpired:
             process.kill()
             process.wait()
+
+
+# A process that detaches from its parent to run on as a daemon (speech-dispatcher, spawned by
+# Orca; a bus's services) is handed to the nearest ancestor marked as a "child subreaper" instead
+# of to PID 1. The checks mark themselves so, which makes whatever their processes leave running a
+# child of theirs, to be found and ended: never anything of another session's or another check's.
+PR_SET_CHILD_SUBREAPER = 36
+
+
+def adopt_orphans():
+    """Makes this process the one that daemons started below it are handed to."""
+    libc = ctypes.CDLL(None, use_errno=True)
+    if libc.prctl(PR_SET_CHILD_SUBREAPER, 1, 0, 0, 0) != 0:
+        raise OSError(ctypes.get_errno(), "prctl(PR_SET_CHILD_SUBREAPER)")
+
+
+def processes():
+    """Every process to be seen, as {pid: (command name, state, parent pid)}."""
+    found = {}
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open(f"/proc/{entry}/stat", encoding="utf-8", errors="replace") as f:
+                stat = f.read()
+        except OSError:
+            continue
+        # "pid (name) state ppid ...": the name may hold spaces and parentheses.
+        name = stat[stat.find("(") + 1:stat.rfind(")")]
+        fields = stat[stat.rfind(")") + 2:].split()
+        if len(fields) > 1:
+            found[int(entry)] = (name, fields[0], int(fields[1]))
+    return found
+
+
+def children():
+    """This process's children, as {pid: (command name, state)}: those it started and those
+    handed to it."""
+    me = os.getpid()
+    return {pid: (name, state) for pid, (name, state, parent) in processes().items()
+            if parent == me}
+
+
+def end_orphans(known=(), grace=3.0):
+    """Ends the children of this process that are not in `known` (the ones it started and still
+    waits for itself), which are daemons handed to it, and returns those that were still running
+    after `grace` seconds, as {pid: name}. Each gets SIGTERM, and SIGKILL 3 s later (the
+    speech-dispatcher Orca spawns ignores SIGTERM); what they leave in turn is handed here too,
+    and ended the same way."""
+    known = set(known)
+    ended, terminated = {}, {}
+    start = time.monotonic()
+    while time.monotonic() - start < grace + 30:
+        alive = {}
+        for pid, (name, state) in children().items():
+            if pid in known:
+                continue
+            if state == "Z":
+                with contextlib.suppress(ChildProcessError):
+                    os.waitpid(pid, os.WNOHANG)
+                continue
+            alive[pid] = name
+        if not alive:
+            break
+        now = time.monotonic()
+        if now - start >= grace:
+            for pid, name in alive.items():
+                if pid not in terminated:
+                    sig, terminated[pid], ended[pid] = signal.SIGTERM, now, name
+                elif now - terminated[pid] >= 3.0:
+                    sig = signal.SIGKILL
+                else:
+                    continue
+                with contextlib.suppress(ProcessLookupError):
+                    os.kill(pid, sig)
+        time.sleep(0.05)
+    return ended
+
+
+def describe(processes):
+    return ", ".join(f"{name} (pid {pid})" for pid, name in sorted(processes.items()))
 
 
 @contextlib.contextmanager
@@ -255,7 +338,8 @@ def main(run, seconds=50):
     and a check still running after `seconds` fails.
 
     Started plainly, the script starts itself again under dbus-run-session with a fresh runtime
-    directory, and removes that directory afterwards.
+    directory, and removes that directory afterwards. Both processes adopt the daemons started
+    below them; what is still running once the check has ended, it ends, and fails, naming it.
     """
     if os.environ.get(SESSION_MARK) != "1":
         launcher = shutil.which("dbus-run-session")
@@ -266,14 +350,21 @@ def main(run, seconds=50):
             env = dict(os.environ, XDG_RUNTIME_DIR=runtime_dir)
             env[SESSION_MARK] = "1"
             env.pop("DBUS_SESSION_BUS_ADDRESS", None)
+            adopt_orphans()
             inner = subprocess.Popen([launcher, "--", sys.executable, *sys.argv], env=env)
             try:
                 status = inner.wait(seconds + 5)
             except subprocess.TimeoutExpired:
                 stop(inner)
                 status = 1
+            # The bus's own services (the accessibility bus) end once the bus has gone.
+            left = end_orphans()
+            if left:
+                print("FAILED: still running after the check:", describe(left), file=sys.stderr)
+                status = status or 1
         sys.exit(status)
 
+    adopt_orphans()
     watchdog(seconds)
     try:
         run()

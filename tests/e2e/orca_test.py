@@ -11,7 +11,13 @@ its own main module under a process name of its own, "quorvane-orca", so that Or
 other instances does not see them and they do not see it; in the check's own X server, session bus
 and accessibility bus, with preferences of its own in a temporary directory. Nothing is replaced
 or ended but what the check started. A customisation there writes every utterance to a file, kept
-as the speech log when given. No speech server is needed: Orca decides what to say either way.
+as the speech log when given.
+
+The check's Orca speaks through no speech server: Orca decides what to say either way, and its
+settings there name none, so the speech-dispatcher installed with Orca is neither started nor
+waited on. With a synthesizer module installed (espeak-ng, as on every desktop with Orca), that
+server kept Orca waiting after its first words, and Orca answered no key event; spawned, it ran on
+as a daemon after the check. Any process Orca leaves running fails the check, and is ended.
 
 With Qt 6.8 or later the window announces through Qt's announcement event, which Orca says without
 the word "notification"; before, it says "notification" first. A burst of 10,000 keys is
@@ -34,7 +40,12 @@ PROCESS_NAME = "quorvane-orca"
 
 RECORDER = '''
 import os
+import orca.settings
 import orca.speech
+
+# No speech server: Orca loads this before it starts speech, and an empty factory name means none
+# (not the next one it knows), in Orca 43 and 48 alike.
+orca.settings.speechServerFactory = ""
 
 
 def _recording(speak):
@@ -184,6 +195,7 @@ def private_orca(display, extra_env=None):
         env = dict(os.environ, DISPLAY=display, HOME=home, XDG_DATA_HOME=home,
                    XDG_CONFIG_HOME=home, QUORVANE_SPEECH_LOG=log)
         env.update(extra_env or {})
+        before = harness.children()
         reader = subprocess.Popen(
             [sys.executable, "-c", LAUNCHER, PROCESS_NAME, launcher, "-u", prefs], env=env,
             stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -200,6 +212,9 @@ def private_orca(display, extra_env=None):
             yield reader, log
         finally:
             harness.stop(reader)
+            # Daemons Orca started are this process's children now (harness.adopt_orphans).
+            left = harness.end_orphans(known=before)
+        check(not left, f"Orca left running: {harness.describe(left)}")
 
 
 def run(args):
