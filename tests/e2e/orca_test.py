@@ -40,6 +40,7 @@ PROCESS_NAME = "quorvane-orca"
 
 RECORDER = '''
 import os
+import time
 import orca.settings
 import orca.speech
 
@@ -53,6 +54,11 @@ def _recording(speak):
         if isinstance(text, str):
             with open(os.environ["QUORVANE_SPEECH_LOG"], "a") as log:
                 log.write(text.replace("\\n", " ") + "\\n")
+            # Asked for, each utterance again with the moment Orca spoke it (the monotonic clock,
+            # which every process of the machine shares), for speech_timing.py.
+            if os.environ.get("QUORVANE_SPEECH_TIMES"):
+                with open(os.environ["QUORVANE_SPEECH_TIMES"], "a") as log:
+                    log.write("%.4f %s\\n" % (time.monotonic(), text.replace("\\n", " ")))
         return speak(text, *args, **kwargs)
     return recorded
 
