@@ -4,7 +4,7 @@ as a listener needs it ("2 point" for "2.", "empty" for an empty display). Asked
 default button after a whole round of Tab, it names the focused button, never one the focus has
 left.
 
-usage: /usr/bin/python3 orca_test.py PROGRAM [--qt-version X.Y.Z] [--speech-log FILE]
+usage: /usr/bin/python3 orca_test.py PROGRAM [--speech-log FILE]
 
 Orca runs privately, beside any other Orca of the same user (a desktop's own, another test run's):
 its own main module under a process name of its own, "quorvane-orca", so that Orca's check for
@@ -19,8 +19,8 @@ waited on. With a synthesizer module installed (espeak-ng, as on every desktop w
 server kept Orca waiting after its first words, and Orca answered no key event; spawned, it ran on
 as a daemon after the check. Any process Orca leaves running fails the check, and is ended.
 
-With Qt 6.8 or later the window announces through Qt's announcement event, which Orca says without
-the word "notification"; before, it says "notification" first. A burst of 10,000 keys is
+With Qt 6.8 or later the window announces through Qt's announcement event; before, through a
+notification in a status bar. Orca says either alone, without the word "notification". A burst of 10,000 keys is
 orca_flood.py's (not part of the test run).
 """
 
@@ -142,15 +142,11 @@ def settle(log, quiet=1.0, timeout=60.0):
     raise harness.CheckFailed(f"Orca did not fall silent within {timeout:.0f} s")
 
 
-def heard(said, with_notice):
-    """One announcement, as the utterances after a press give it: Orca 43 says
-    "notification 2." in one utterance, Orca 48 "notification" and "2" apart."""
+def heard(said):
+    """One announcement, as the utterances after a press give it ("2."), said alone: the word
+    "notification" before it (Orca 43's for a notification outside a status bar) fails it."""
     words = " ".join(s.strip() for s in said).strip()
-    if with_notice:
-        if not words.startswith("notification "):
-            return None
-        words = words[len("notification "):]
-    elif "notification" in words:
+    if "notification" in words:
         return None
     return words[:-1] if words.endswith(".") else words
 
@@ -224,8 +220,6 @@ def private_orca(display, extra_env=None):
 
 
 def run(args):
-    qt = tuple(int(p) for p in args.qt_version.split(".")[:2]) if args.qt_version else (0, 0)
-    with_notice = qt < (6, 8)
     desktop = harness.accessibility_desktop()
     with harness.private_x_server() as display, private_orca(display) as (reader, log):
         try:
@@ -245,14 +239,14 @@ def run(args):
                                  f"Orca to say {name!r}", timeout=30)
                     before = settle(log, quiet=0.5)
                     harness.x_tool(display, "xdotool", "key", "space")
-                    wait_for(lambda: heard(spoken(log)[before:], with_notice) == result,
+                    wait_for(lambda: heard(spoken(log)[before:]) == result,
                              f"Orca to say {result!r} after {name!r}", timeout=30)
                     # Settled first: an utterance that comes while Orca settles (a second
                     # announcement) is in what it said.
                     end = settle(log, quiet=0.7)
                     said = spoken(log)[before:end]
                     print(f"{name}: {said}")
-                    check(heard(said, with_notice) == result,
+                    check(heard(said) == result,
                           f"after {name!r} Orca said {said}, not the announcement {result!r} once")
 
                 press(["Tab"] * 2, "Two", "2")
@@ -301,7 +295,6 @@ def arguments():
     parser = argparse.ArgumentParser()
     parser.add_argument("program")
     parser.add_argument("speech_log_positional", nargs="?")
-    parser.add_argument("--qt-version", default="")
     parser.add_argument("--speech-log")
     args = parser.parse_args()
     args.speech_log = args.speech_log or args.speech_log_positional
