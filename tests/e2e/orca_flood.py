@@ -4,7 +4,7 @@ hold before and after. Not part of the test run (a full burst takes minutes).
 
 usage: /usr/bin/python3 orca_flood.py PROGRAM [--keys N] [--delay MS] [--start NAME]
            [--probe-name NAME] [--probe-name2 NAME] [--catch-up S] [--monitor FILE]
-           [--profile FILE] [--stderr FILE] [--check]
+           [--profile FILE] [--stderr FILE] [--slow-reader MS] [--check]
        /usr/bin/python3 orca_flood.py --gtk ...       (a plain GTK 3 window of 33 buttons)
 
 The burst is Space, 12 Tabs, Space, 12 Shift+Tabs, over and over, from the button named --start
@@ -17,7 +17,8 @@ at once again. --check fails unless Orca says the first within 30 s and grew by 
 --monitor FILE keeps every message of the accessibility bus (dbus-monitor) during the burst and
 prints how many of each kind there were; --profile FILE keeps what Orca's main thread was doing,
 sampled every 50 ms, with the length of its event queue, and prints where the time went;
---stderr FILE keeps the window's standard error and counts its lines by kind.
+--stderr FILE keeps the window's standard error and counts its lines by kind; --slow-reader MS
+makes Orca answer each key event MS late, as a reader busy elsewhere does.
 """
 
 import argparse
@@ -179,6 +180,8 @@ def queue_length(path):
 def run(args):
     harness.accessibility_desktop()  # the accessibility bus, before the window starts
     extra = {"QUORVANE_ORCA_PROBE": args.profile} if args.profile else {}
+    if args.slow_reader:
+        extra["QUORVANE_ORCA_KEY_DELAY_MS"] = str(args.slow_reader)
     report = {}
     with harness.private_x_server() as display, \
             orca_test.private_orca(display, extra) as (reader, log):
@@ -315,6 +318,7 @@ def arguments():
     parser.add_argument("--monitor")
     parser.add_argument("--profile")
     parser.add_argument("--stderr")
+    parser.add_argument("--slow-reader", type=int, default=0)
     parser.add_argument("--check", action="store_true")
     args = parser.parse_args()
     if args.start is None and not args.gtk and args.program and \

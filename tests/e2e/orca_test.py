@@ -88,6 +88,20 @@ def _probe(path):
             out.write("%.3f %d %s\\n" % (time.monotonic(), size, "<".join(names)))
 
 
+# Asked for, Orca answers every key event that many milliseconds late, as a reader busy with
+# something else does (orca_flood.py --slow-reader): what a window does while the registry waits.
+if os.environ.get("QUORVANE_ORCA_KEY_DELAY_MS"):
+    from orca import event_manager as _events
+
+    def _late(answer, seconds=int(os.environ["QUORVANE_ORCA_KEY_DELAY_MS"]) / 1000):
+        def answered(self, event):
+            time.sleep(seconds)
+            return answer(self, event)
+        return answered
+
+    _events.EventManager._processKeyboardEvent = _late(_events.EventManager._processKeyboardEvent)
+
+
 if os.environ.get("QUORVANE_ORCA_PROBE"):
     import threading
     threading.Thread(target=_probe, args=(os.environ["QUORVANE_ORCA_PROBE"],), daemon=True).start()
