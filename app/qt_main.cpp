@@ -11,6 +11,7 @@
 #include <unistd.h>
 #endif
 
+#include "a11y/key_error_filter.hpp"
 #include "main_window.hpp"
 #include "translations.hpp"
 
@@ -105,6 +106,7 @@ int main(int argc, char* argv[]) {
         qt_message_output(message.type, context, message.text);
     }
     heldMessages = nullptr;
+    quorvane::ui::qt::dropBridgeKeyTimeouts();
     quorvane::ui::qt::installTranslations(application);
     // Ties the window to its menu entry where the platform asks (Wayland's app id).
     QGuiApplication::setDesktopFileName(QStringLiteral("org.quorvane.Quorvane"));

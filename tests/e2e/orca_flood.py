@@ -4,7 +4,7 @@ hold before and after. Not part of the test run (a full burst takes minutes).
 
 usage: /usr/bin/python3 orca_flood.py PROGRAM [--keys N] [--delay MS] [--start NAME]
            [--probe-name NAME] [--probe-name2 NAME] [--catch-up S] [--monitor FILE]
-           [--profile FILE] [--check]
+           [--profile FILE] [--stderr FILE] [--slow-reader MS] [--check]
        /usr/bin/python3 orca_flood.py --gtk ...       (a plain GTK 3 window of 33 buttons)
 
 The burst is Space, 12 Tabs, Space, 12 Shift+Tabs, over and over, from the button named --start
@@ -16,7 +16,9 @@ at once again. --check fails unless Orca says the first within 30 s and grew by 
 
 --monitor FILE keeps every message of the accessibility bus (dbus-monitor) during the burst and
 prints how many of each kind there were; --profile FILE keeps what Orca's main thread was doing,
-sampled every 50 ms, with the length of its event queue, and prints where the time went.
+sampled every 50 ms, with the length of its event queue, and prints where the time went;
+--stderr FILE keeps the window's standard error and counts its lines by kind; --slow-reader MS
+makes Orca answer each key event MS late, as a reader busy elsewhere does.
 """
 
 import argparse
@@ -85,8 +87,22 @@ def start_program(args, display):
                QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
     command = [sys.executable, os.path.join(HERE, "gtk_button_window.py")] if args.gtk \
         else [args.program]
+    stderr = open(args.stderr, "w") if args.stderr else subprocess.DEVNULL
     return subprocess.Popen(command, env=env, stdin=subprocess.DEVNULL,
-                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                            stdout=subprocess.DEVNULL, stderr=stderr)
+
+
+def summarise_stderr(path):
+    """The window's standard error by kind of line: Qt's bridge writes one line for every key
+    the registry does not answer in time (keyEventError)."""
+    kinds = collections.Counter()
+    size = os.path.getsize(path)
+    with open(path, errors="replace") as f:
+        for line in f:
+            kinds[re.sub(r"[\"(].*", "", line).strip()[:60]] += 1
+    print(f"window's standard error: {sum(kinds.values())} lines, {size} bytes")
+    for kind, count in kinds.most_common(5):
+        print(f"  {count:7d}  {kind}")
 
 
 def accessibility_bus_address():
@@ -164,6 +180,8 @@ def queue_length(path):
 def run(args):
     harness.accessibility_desktop()  # the accessibility bus, before the window starts
     extra = {"QUORVANE_ORCA_PROBE": args.profile} if args.profile else {}
+    if args.slow_reader:
+        extra["QUORVANE_ORCA_KEY_DELAY_MS"] = str(args.slow_reader)
     report = {}
     with harness.private_x_server() as display, \
             orca_test.private_orca(display, extra) as (reader, log):
@@ -264,6 +282,8 @@ def run(args):
                 except harness.CheckFailed as failure:
                     print("second slow Shift+Tab:", failure)
             measure("end")
+            if args.stderr:
+                summarise_stderr(args.stderr)
             if args.profile:
                 summarise_profile(args.profile, began, time.monotonic())
             if args.monitor:
@@ -297,12 +317,14 @@ def arguments():
     parser.add_argument("--catch-up", type=int, default=300)
     parser.add_argument("--monitor")
     parser.add_argument("--profile")
+    parser.add_argument("--stderr")
+    parser.add_argument("--slow-reader", type=int, default=0)
     parser.add_argument("--check", action="store_true")
     args = parser.parse_args()
     if args.start is None and not args.gtk and args.program and \
             os.path.basename(args.program) == "quorvane":
         args.start = "Clear all"
-    for name in ("monitor", "profile"):
+    for name in ("monitor", "profile", "stderr"):
         if getattr(args, name):
             setattr(args, name, os.path.abspath(getattr(args, name)))
     return args

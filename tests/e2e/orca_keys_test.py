@@ -2,7 +2,7 @@
 leaves Tab working; the arrow keys move across the keypad (Up from Zero to One, Right to Two);
 Ctrl+C is confirmed ("Copied 2"); a German window says the division-by-zero message in German.
 
-usage: /usr/bin/python3 orca_keys_test.py PROGRAM PO_DIR [--qt-version X.Y.Z] [--speech-log FILE]
+usage: /usr/bin/python3 orca_keys_test.py PROGRAM PO_DIR [--speech-log FILE]
 
 Orca runs privately, as in orca_test.py (whose helpers this check uses), beside any other Orca.
 """
@@ -43,21 +43,23 @@ def says(display, log, names, expected, what):
     return spoken(log)[before:end]
 
 
-def announced(display, log, names, result, with_notice, what):
-    """Presses the keys and checks Orca says the announcement `result`, once."""
+def announced(display, log, names, result, what):
+    """Presses the keys and checks Orca says the announcement `result`, once. The buttons that
+    arrow keys among them move to may be named on the way ("Gleich push button.")."""
+    def announcement(said):
+        return heard([s for s in said if not s.strip().endswith(" push button.")])
+
     before = settle(log, quiet=0.5)
     keys(display, *names)
-    wait_for(lambda: heard(spoken(log)[before:], with_notice) == result,
+    wait_for(lambda: announcement(spoken(log)[before:]) == result,
              f"Orca to say {result!r} after {what}", timeout=30)
     end = settle(log, quiet=0.7)
     said = spoken(log)[before:end]
     print(f"{what}: {said}")
-    check(heard(said, with_notice) == result, f"after {what} Orca said {said}, not {result!r}")
+    check(announcement(said) == result, f"after {what} Orca said {said}, not {result!r}")
 
 
 def run(args):
-    qt = tuple(int(p) for p in args.qt_version.split(".")[:2]) if args.qt_version else (0, 0)
-    with_notice = qt < (6, 8)
     desktop = harness.accessibility_desktop()
     german = f"{args.po_dir}/de.po"
     division = catalog_text(german, "announcement", "Division by zero!")
@@ -89,8 +91,8 @@ def run(args):
                 # Across the keypad.
                 says(display, log, ["Up"], "One", "Up from Zero")
                 says(display, log, ["Right"], "Two", "Right from One")
-                announced(display, log, ["space"], "2", with_notice, "Space on Two")
-                announced(display, log, ["ctrl+c"], "Copied 2", with_notice, "Ctrl+C")
+                announced(display, log, ["space"], "2", "Space on Two")
+                announced(display, log, ["ctrl+c"], "Copied 2", "Ctrl+C")
 
             # German: the message in German, the display in English (the accessibility check
             # reads the display's text).
@@ -113,7 +115,7 @@ def run(args):
                     print(f"{group}: the display shows "
                           f"{harness.shown(harness.display_of(dialog))!r}")
                 says(display, log, ["Right", "Right"], german_equals, "Right, Right to =")
-                announced(display, log, ["space"], division, with_notice, "1 / 0 = in German")
+                announced(display, log, ["space"], division, "1 / 0 = in German")
                 check(harness.shown(harness.display_of(dialog)) == "Division by zero!",
                       "the German display does not keep the English message")
         finally:
@@ -125,7 +127,6 @@ def arguments():
     parser = argparse.ArgumentParser()
     parser.add_argument("program")
     parser.add_argument("po_dir")
-    parser.add_argument("--qt-version", default="")
     parser.add_argument("--speech-log")
     return parser.parse_args()
 

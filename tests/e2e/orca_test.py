@@ -4,7 +4,7 @@ as a listener needs it ("2 point" for "2.", "empty" for an empty display). Asked
 default button after a whole round of Tab, it names the focused button, never one the focus has
 left.
 
-usage: /usr/bin/python3 orca_test.py PROGRAM [--qt-version X.Y.Z] [--speech-log FILE]
+usage: /usr/bin/python3 orca_test.py PROGRAM [--speech-log FILE]
 
 Orca runs privately, beside any other Orca of the same user (a desktop's own, another test run's):
 its own main module under a process name of its own, "quorvane-orca", so that Orca's check for
@@ -19,8 +19,8 @@ waited on. With a synthesizer module installed (espeak-ng, as on every desktop w
 server kept Orca waiting after its first words, and Orca answered no key event; spawned, it ran on
 as a daemon after the check. Any process Orca leaves running fails the check, and is ended.
 
-With Qt 6.8 or later the window announces through Qt's announcement event, which Orca says without
-the word "notification"; before, it says "notification" first. A burst of 10,000 keys is
+With Qt 6.8 or later the window announces through Qt's announcement event; before, through a
+notification in a status bar. Orca says either alone, without the word "notification". A burst of 10,000 keys is
 orca_flood.py's (not part of the test run).
 """
 
@@ -40,6 +40,7 @@ PROCESS_NAME = "quorvane-orca"
 
 RECORDER = '''
 import os
+import time
 import orca.settings
 import orca.speech
 
@@ -53,6 +54,11 @@ def _recording(speak):
         if isinstance(text, str):
             with open(os.environ["QUORVANE_SPEECH_LOG"], "a") as log:
                 log.write(text.replace("\\n", " ") + "\\n")
+            # Asked for, each utterance again with the moment Orca spoke it (the monotonic clock,
+            # which every process of the machine shares), for speech_timing.py.
+            if os.environ.get("QUORVANE_SPEECH_TIMES"):
+                with open(os.environ["QUORVANE_SPEECH_TIMES"], "a") as log:
+                    log.write("%.4f %s\\n" % (time.monotonic(), text.replace("\\n", " ")))
         return speak(text, *args, **kwargs)
     return recorded
 
@@ -80,6 +86,20 @@ def _probe(path):
                 frame = frame.f_back
             size = queue.qsize() if queue is not None else -1
             out.write("%.3f %d %s\\n" % (time.monotonic(), size, "<".join(names)))
+
+
+# Asked for, Orca answers every key event that many milliseconds late, as a reader busy with
+# something else does (orca_flood.py --slow-reader): what a window does while the registry waits.
+if os.environ.get("QUORVANE_ORCA_KEY_DELAY_MS"):
+    from orca import event_manager as _events
+
+    def _late(answer, seconds=int(os.environ["QUORVANE_ORCA_KEY_DELAY_MS"]) / 1000):
+        def answered(self, event):
+            time.sleep(seconds)
+            return answer(self, event)
+        return answered
+
+    _events.EventManager._processKeyboardEvent = _late(_events.EventManager._processKeyboardEvent)
 
 
 if os.environ.get("QUORVANE_ORCA_PROBE"):
@@ -136,15 +156,11 @@ def settle(log, quiet=1.0, timeout=60.0):
     raise harness.CheckFailed(f"Orca did not fall silent within {timeout:.0f} s")
 
 
-def heard(said, with_notice):
-    """One announcement, as the utterances after a press give it: Orca 43 says
-    "notification 2." in one utterance, Orca 48 "notification" and "2" apart."""
+def heard(said):
+    """One announcement, as the utterances after a press give it ("2."), said alone: the word
+    "notification" before it (Orca 43's for a notification outside a status bar) fails it."""
     words = " ".join(s.strip() for s in said).strip()
-    if with_notice:
-        if not words.startswith("notification "):
-            return None
-        words = words[len("notification "):]
-    elif "notification" in words:
+    if "notification" in words:
         return None
     return words[:-1] if words.endswith(".") else words
 
@@ -218,8 +234,6 @@ def private_orca(display, extra_env=None):
 
 
 def run(args):
-    qt = tuple(int(p) for p in args.qt_version.split(".")[:2]) if args.qt_version else (0, 0)
-    with_notice = qt < (6, 8)
     desktop = harness.accessibility_desktop()
     with harness.private_x_server() as display, private_orca(display) as (reader, log):
         try:
@@ -239,14 +253,14 @@ def run(args):
                                  f"Orca to say {name!r}", timeout=30)
                     before = settle(log, quiet=0.5)
                     harness.x_tool(display, "xdotool", "key", "space")
-                    wait_for(lambda: heard(spoken(log)[before:], with_notice) == result,
+                    wait_for(lambda: heard(spoken(log)[before:]) == result,
                              f"Orca to say {result!r} after {name!r}", timeout=30)
                     # Settled first: an utterance that comes while Orca settles (a second
                     # announcement) is in what it said.
                     end = settle(log, quiet=0.7)
                     said = spoken(log)[before:end]
                     print(f"{name}: {said}")
-                    check(heard(said, with_notice) == result,
+                    check(heard(said) == result,
                           f"after {name!r} Orca said {said}, not the announcement {result!r} once")
 
                 press(["Tab"] * 2, "Two", "2")
@@ -295,7 +309,6 @@ def arguments():
     parser = argparse.ArgumentParser()
     parser.add_argument("program")
     parser.add_argument("speech_log_positional", nargs="?")
-    parser.add_argument("--qt-version", default="")
     parser.add_argument("--speech-log")
     args = parser.parse_args()
     args.speech_log = args.speech_log or args.speech_log_positional

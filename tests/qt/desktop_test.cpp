@@ -116,12 +116,15 @@ private:
         return window_->findChild<QPushButton*>(QString::fromLatin1(name));
     }
     QLineEdit* display() const { return window_->findChild<QLineEdit*>("txtRes"); }
+    // The notification, in the status bar that is a window of its own.
     static QWidget* notice() {
         const QWidgetList windows = QApplication::topLevelWidgets();
         const auto found = std::find_if(windows.cbegin(), windows.cend(), [](const QWidget* w) {
-            return w->objectName() == QStringLiteral("txtResNotice");
+            return w->objectName() == QStringLiteral("txtResNoticeBar");
         });
-        return found != windows.cend() ? *found : nullptr;
+        return found != windows.cend()
+                   ? (*found)->findChild<QWidget*>(QStringLiteral("txtResNotice"))
+                   : nullptr;
     }
     void click(std::initializer_list<const char*> names) {
         for (const char* name : names) {
@@ -606,9 +609,15 @@ void DesktopTest::theNoticeIsNoControl() {
     QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(notice);
     QCOMPARE(spoken->role(), QAccessible::Notification);
     QCOMPARE(spoken->text(QAccessible::Name), QStringLiteral("9"));
-    QVERIFY(notice->testAttribute(Qt::WA_DontShowOnScreen));
-    QVERIFY(!notice->testAttribute(Qt::WA_QuitOnClose));
+    QVERIFY(notice->isVisible());
     QCOMPARE(notice->focusPolicy(), Qt::NoFocus);
+    // Orca 43 leaves out the word "notification" for one inside a status bar.
+    QWidget* bar = notice->window();
+    QVERIFY(bar != window_.get());
+    QCOMPARE(spoken->parent()->role(), QAccessible::StatusBar);
+    QVERIFY(bar->testAttribute(Qt::WA_DontShowOnScreen));
+    QVERIFY(!bar->testAttribute(Qt::WA_QuitOnClose));
+    QCOMPARE(bar->focusPolicy(), Qt::NoFocus);
     QCOMPARE(QAccessible::queryAccessibleInterface(window_.get())->childCount(),
              static_cast<int>(quorvane::kButtonCount) + 1);
 

@@ -28,9 +28,9 @@ void ResultNotice::announce(const QString& spoken) {
 
 void ResultNotice::holdOff() {
 #ifndef QUORVANE_ANNOUNCEMENT_EVENT
-    // The notification window is a window coming and going, which the reader answers with a
-    // look at every window of the program; an announcement is one small event, and holding it
-    // made Qt 6.8's reader (Orca 48) fall behind a burst instead of keeping up.
+    // The notification is an object coming and going, which the reader answers with a look
+    // around it; an announcement is one small event, and holding it made Qt 6.8's reader
+    // (Orca 48) fall behind a burst instead of keeping up.
     if (settle_.isActive()) {
         settle_.start();
     }
