@@ -24,11 +24,18 @@ import tempfile
 import time
 
 import window_layout
-from window_layout import CAPTION, TWIPS_PER_PIXEL  # noqa: F401 (the checks take them from here)
 
 
 class CheckFailed(AssertionError):
     pass
+
+
+# The checks take the caption and the twips per pixel from here; they are the layout table's,
+# read when first asked for, so that a script that needs no layout can import the harness.
+def __getattr__(name):
+    if name in ("CAPTION", "TWIPS_PER_PIXEL"):
+        return getattr(window_layout, name)
+    raise AttributeError(f"module {__name__!r} has no attribute {name!r}")
 
 
 def check(condition, message):
@@ -235,7 +242,7 @@ def find_window(display, process):
     def mapped():
         check(process.poll() is None, f"the program ended early, status {process.returncode}")
         out = x_tool(display, "xdotool", "search", "--onlyvisible", "--name",
-                     "^" + re.escape(CAPTION) + "$")
+                     "^" + re.escape(window_layout.CAPTION) + "$")
         ids = out.split() if out else []
         return ids[0] if len(ids) == 1 else None
 
@@ -283,7 +290,7 @@ def find_dialog(desktop, process):
                 continue
             for child in app:
                 if child is not None and child.getRole() == pyatspi.ROLE_DIALOG \
-                        and child.name == CAPTION:
+                        and child.name == window_layout.CAPTION:
                     counts[:] = [child.childCount]
                     if child.childCount == window_layout.CONTROL_COUNT:
                         return child

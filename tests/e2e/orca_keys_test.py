@@ -43,11 +43,17 @@ def says(display, log, names, expected, what):
     return spoken(log)[before:end]
 
 
+# What Orca 48 says of its own when the clipboard changes, whatever the window tells.
+ORCAS_OWN_COPY = "Copied selection to clipboard."
+
+
 def announced(display, log, names, result, what):
     """Presses the keys and checks Orca says the announcement `result`, once. The buttons that
-    arrow keys among them move to may be named on the way ("Gleich push button.")."""
+    arrow keys among them move to may be named on the way ("Gleich push button."), and Orca 48
+    tells a change of the clipboard in its own words first ("Copied selection to clipboard.")."""
     def announcement(said):
-        return heard([s for s in said if not s.strip().endswith(" push button.")])
+        return heard([s for s in said if not s.strip().endswith((" push button.", " button."))
+                      and s.strip() != ORCAS_OWN_COPY])
 
     before = settle(log, quiet=0.5)
     keys(display, *names)

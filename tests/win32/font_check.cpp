@@ -51,6 +51,9 @@ void printFont(const char* what, HFONT font) {
 } // namespace
 
 int wmain() {
+    // Aware of the dpi as quorvane.exe is (its manifest and its start say so): an unaware
+    // program is shown 96 dpi by a system that scales it, as Wine 10 does.
+    quorvane::ui::win32::declarePerMonitorAware();
     // As the window makes them at 96 dpi (mainFrm::makeFonts).
     const auto family = quorvane::ui::model::kDisplayFontFamily;
     printFont("display",

@@ -248,7 +248,11 @@ def check_uninstalled(wine, before):
     check(registry_values(wine, UNINSTALL_KEY) is None, f"{UNINSTALL_KEY} is still there")
     wine.wait()
     registry = wine.registry_text()
-    mentions = [line for line in registry.splitlines() if "quorvane" in line.lower()]
+    # Paths on Z: are the host's own files (the fixture's fonts, under a checkout that may well be
+    # called quorvane), never the installer's, which writes to C: only.
+    host_paths = re.compile(r"Z:(\\\\|\\)[^\"]*", re.IGNORECASE)
+    mentions = [line for line in registry.splitlines()
+                if "quorvane" in host_paths.sub("", line).lower()]
     check(not mentions, f"the registry still names Quorvane: {mentions[:5]}")
 
 
