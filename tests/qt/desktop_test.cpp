@@ -102,6 +102,7 @@ private slots:
     void copyingAnEmptyDisplayKeepsTheClipboard();
     void theDisplaysMenuOpensAsTheModelSays();
     void aCopyIsConfirmed();
+    void theFocusIsToldAgainAfterTheMenuInAnActiveWindow();
     void arrowKeysMoveAsTheModelSays();
     void eachPressAnnouncesTheDisplayOnce();
     void aBurstIsAnnouncedOnce();
@@ -463,6 +464,49 @@ void DesktopTest::theDisplaysMenuOpensAsTheModelSays() {
     }
 }
 
+// The display's menu never takes the focus, so when it closes the focused button is told again;
+// but not where another window took over while the menu was open: the focus told would be one
+// the user has left.
+void DesktopTest::theFocusIsToldAgainAfterTheMenuInAnActiveWindow() {
+    click({"cmdFive"});
+    QWidget* const focused = QApplication::focusWidget();
+    QVERIFY(focused != nullptr);
+    QWidget other;
+    other.setWindowTitle(QStringLiteral("another program"));
+    for (const bool leaves : {false, true}) {
+        window_->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+        std::vector<QWidget*> told;
+        const QMetaObject::Connection recording =
+            connect(window_.get(), &quorvane::ui::qt::mainFrm::focusToldAgain, this,
+                    [&told](QPushButton* button) { told.push_back(button); });
+        bool opened = false;
+        // The offscreen platform leaves no window active when a popup closes, where a desktop
+        // gives the activation back to the popup's window: the window takes it back here.
+        QWidget* const back = leaves ? &other : window_.get();
+        QTimer::singleShot(0, this, [&opened, &other, back, leaves] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (menu == nullptr) {
+                return;
+            }
+            opened = true;
+            if (leaves) {
+                other.show();
+            }
+            menu->close();
+            back->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(back));
+        });
+        QTest::keyClick(focused, Qt::Key_Menu);
+        QCoreApplication::processEvents();
+        QVERIFY(opened);
+        QCOMPARE(window_->isActiveWindow(), !leaves);
+        disconnect(recording);
+        QCOMPARE(told, leaves ? std::vector<QWidget*>{} : std::vector<QWidget*>{focused});
+        other.hide();
+    }
+}
+
 // The copy key's copy is confirmed with the display as the model says it, after its press.
 void DesktopTest::aCopyIsConfirmed() {
     SpokenRecorder recorder(*window_);
@@ -496,13 +540,16 @@ void DesktopTest::arrowKeysMoveAsTheModelSays() {
     for (const quorvane::ui::model::ButtonLayout& layout : quorvane::ui::model::buttonLayout()) {
         const char* from = quorvane::buttonInfo(layout.button).name.data();
         for (const auto& [key, action] : arrows) {
-            button(from)->setFocus(Qt::TabFocusReason);
-            QTest::keyClick(button(from), key);
-            const char* to =
-                quorvane::buttonInfo(quorvane::ui::model::focusAfter(layout.button, action))
-                    .name.data();
-            QVERIFY2(QApplication::focusWidget() == button(to), from);
-            QVERIFY2(button(to)->isDefault(), to);
+            // The keypad's arrows, with Num Lock off, are the same keys.
+            for (const Qt::KeyboardModifier keypad : {Qt::NoModifier, Qt::KeypadModifier}) {
+                button(from)->setFocus(Qt::TabFocusReason);
+                QTest::keyClick(button(from), key, keypad);
+                const char* to =
+                    quorvane::buttonInfo(quorvane::ui::model::focusAfter(layout.button, action))
+                        .name.data();
+                QVERIFY2(QApplication::focusWidget() == button(to), from);
+                QVERIFY2(button(to)->isDefault(), to);
+            }
         }
     }
     QCOMPARE(display()->text(), QString()); // nothing was pressed
