@@ -104,6 +104,7 @@ private slots:
     void aCopyIsConfirmed();
     void theFocusIsToldAgainAfterTheMenuInAnActiveWindow();
     void arrowKeysMoveAsTheModelSays();
+    void heldArrowsAreNotTheKeypads();
     void eachPressAnnouncesTheDisplayOnce();
     void aBurstIsAnnouncedOnce();
     void eachMoveOfTheDefaultButtonIsTold();
@@ -437,10 +438,18 @@ void DesktopTest::theDisplaysMenuOpensAsTheModelSays() {
             quorvane::ui::model::displayMenu(shown, row.by);
         bool opened = false;
         bool enabled = false;
-        QTimer::singleShot(0, this, [&opened, &enabled] {
+        bool selected = false;
+        const bool keyboard = row.by == MenuOpenedBy::Keyboard;
+        QTimer::singleShot(0, this, [&opened, &enabled, &selected, keyboard] {
             if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
                 opened = true;
                 enabled = menu->actions().constFirst()->isEnabled();
+                // The menu selects its item once its own loop runs; a second at most.
+                for (int wait = 0; keyboard && wait < 100 && menu->activeAction() == nullptr;
+                     ++wait) {
+                    QTest::qWait(10);
+                }
+                selected = menu->activeAction() == menu->actions().constFirst();
                 QTest::keyClick(menu, Qt::Key_Escape);
             }
         });
@@ -457,6 +466,8 @@ void DesktopTest::theDisplaysMenuOpensAsTheModelSays() {
         const QByteArray where = QByteArray::fromStdString("display \"" + shown + "\"");
         QVERIFY2(opened == expected.opens, where.constData());
         QVERIFY2(!opened || enabled == expected.copyEnabled, where.constData());
+        // From the keyboard its item is selected at once, for a screen reader to read.
+        QVERIFY2(!opened || !keyboard || selected, where.constData());
         QVERIFY2(QApplication::activePopupWidget() == nullptr, where.constData());
         QCOMPARE(window_->focusWidget(), focused);
         QTest::keyClick(focused, Qt::Key_Tab);
@@ -555,6 +566,33 @@ void DesktopTest::arrowKeysMoveAsTheModelSays() {
     QCOMPARE(display()->text(), QString()); // nothing was pressed
 }
 
+// An arrow with Ctrl, Alt or Shift held is a key of its own (a desktop's or a screen reader's),
+// not the arrow the window moves across the keypad with. From Sqrt, whose neighbours in the Tab
+// order are none of its neighbours on the keypad.
+void DesktopTest::heldArrowsAreNotTheKeypads() {
+    using quorvane::ui::model::KeyAction;
+    const std::pair<Qt::Key, KeyAction> arrows[] = {{Qt::Key_Up, KeyAction::FocusUp},
+                                                    {Qt::Key_Down, KeyAction::FocusDown},
+                                                    {Qt::Key_Left, KeyAction::FocusLeft},
+                                                    {Qt::Key_Right, KeyAction::FocusRight}};
+    for (const Qt::KeyboardModifier held :
+         {Qt::ControlModifier, Qt::AltModifier, Qt::ShiftModifier}) {
+        for (const auto& [key, action] : arrows) {
+            const quorvane::Button across =
+                quorvane::ui::model::focusAfter(quorvane::Button::cmdSqrt, action);
+            if (across == quorvane::Button::cmdSqrt) {
+                continue; // at the keypad's edge the arrow would not move it either
+            }
+            button("cmdSqrt")->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(button("cmdSqrt"), key, held);
+            QVERIFY2(QApplication::focusWidget() !=
+                         button(quorvane::buttonInfo(across).name.data()),
+                     qPrintable(QKeySequence(held | key).toString()));
+        }
+    }
+    QCOMPARE(display()->text(), QString()); // nothing was pressed
+}
+
 // After every press its display is said once, as a listener needs to hear it. The buttons keep
 // their spoken names and the focus.
 void DesktopTest::eachPressAnnouncesTheDisplayOnce() {
@@ -615,6 +653,18 @@ void DesktopTest::eachMoveOfTheDefaultButtonIsTold() {
     }
     click({"cmdSeven"});
     QCOMPARE(moves.constLast(), QStringLiteral("cmdSeven"));
+
+    // Another window taking over and giving the window back moves no default: the focused
+    // button keeps it.
+    const qsizetype told = moves.size();
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    window_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+    QCOMPARE(moves.size(), told);
+    QVERIFY(button("cmdSeven")->isDefault());
 }
 
 // Where no screen reader listens nothing is told and nothing is made to tell it; a reader that
