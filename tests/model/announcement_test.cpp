@@ -114,11 +114,45 @@ TEST(SpokenDisplay, SaysTheEdgesOfWhatTheDisplayHolds) {
         {"15",                  std::nullopt,       "15"},
         // Digits typed after an exponent stay part of it.
         {"1E+151",              Button::cmdOne,     "1 times ten to the power of 151"},
+        // Every digit is a digit, '9' and '0' too: a whole number, an exponent, hexadecimal.
+        {"19",                  Button::cmdNine,    "19"},
+        {"90",                  Button::cmdZero,    "90"},
+        {"1.9",                 Button::cmdNine,    "1 point 9"},
+        {"1E+19",               Button::cmdEqual,   "1 times ten to the power of 19"},
+        {"9A",                  Button::cmdShowHex, "9, A"},
+        {"9A",                  std::nullopt,       "9, A"},
+        {"1.5E5",               Button::cmdEqual,   "1 point 5 times ten to the power of 5"},
     };
     // clang-format on
     for (const Row& row : rows) {
         SCOPED_TRACE(std::string(row.display));
         EXPECT_EQ(spokenDisplay(row.display, row.pressed), row.spoken);
+    }
+}
+
+// Texts no calculator shows, read sign by sign: a letter past F is not hexadecimal, an "E" without
+// a number before it and digits after it is a letter, a blank parts two numbers and is not said.
+TEST(SpokenDisplay, SaysSignsOutsideANumberOneByOne) {
+    struct Row {
+        std::string_view display;
+        std::string_view spoken;
+    };
+    // clang-format off
+    const Row rows[] = {
+        {"7G",     "7 G"},
+        {"E+5",    "E + 5"},
+        {"-E+5",   "minus E + 5"},
+        {"1.5E",   "1 point 5 E"},
+        {"1.5EX",  "1 point 5 E X"},
+        {"1.5E+",  "1 point 5 E +"},
+        {"1.5E+X", "1 point 5 E + X"},
+        {"2E+5.",  "2 times ten to the power of 5 point"},
+        {"1 5",    "1 5"},
+    };
+    // clang-format on
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.display));
+        EXPECT_EQ(spokenDisplay(row.display, Button::cmdEqual), row.spoken);
     }
 }
 
@@ -159,6 +193,8 @@ TEST(SpokenDisplay, SaysTheNumberWhereATranslationLostItsPlace) {
     words.copied = "kopiert";
     EXPECT_EQ(spokenDisplay("1E+15", Button::cmdEqual, words), "1 hoch 15");
     EXPECT_EQ(spokenCopy("5", Button::cmdEqual, words), "kopiert 5");
+    words.empty = ""; // and nothing said adds no blank
+    EXPECT_EQ(spokenCopy("", Button::cmdCac, words), "kopiert");
 }
 
 TEST(SpokenDisplay, CopyIsConfirmedWithTheDisplayAsSpoken) {

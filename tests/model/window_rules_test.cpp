@@ -15,6 +15,7 @@
 
 #include "calculator.hpp"
 #include "press.hpp"
+#include "window_layout.hpp"
 #include "window_rules.hpp"
 
 namespace {
@@ -201,6 +202,33 @@ TEST(FocusAfter, TabGoesRoundTheFocusOrder) {
     EXPECT_EQ(focusAfter(focusOrder()[0], KeyAction::FocusPrevious), Button::cmdShowHex);
     for (Button b : focusOrder()) {
         EXPECT_EQ(focusAfter(focusAfter(b, KeyAction::FocusNext), KeyAction::FocusPrevious), b);
+    }
+}
+
+// The Tab order written out, as the window's users meet it: the digits first, then the point,
+// equals and the operators, the functions, Show Hex last. The layout table's focus places give
+// it; no other test reads it from anywhere but that table.
+TEST(FocusOrder, IsTheWindowsTabOrder) {
+    constexpr std::string_view kOrder[] = {
+        "cmdZero",      "cmdOne",       "cmdTwo",     "cmdThree",  "cmdFour",      "cmdFive",
+        "cmdSix",       "cmdSeven",     "cmdEight",   "cmdNine",   "cmdDot",       "cmdEqual",
+        "cmdMultiply",  "cmdPlus",      "cmdCac",     "cmdDivide", "cmdMinus",     "cmdMplus",
+        "cmdSqrt",      "cmdPercent",   "cmdOnebyx",  "cmdMminus", "cmdFactorial", "cmdMemrecall",
+        "cmdBackspace", "cmdPlusminus", "cmdXpowy",   "cmdSin",    "cmdCos",       "cmdTan",
+        "cmdSqr",       "cmdXpow3",     "cmdShowHex",
+    };
+    static_assert(std::size(kOrder) == kButtonCount);
+    for (std::size_t i = 0; i < kButtonCount; ++i) {
+        EXPECT_EQ(focusOrder()[i], quorvane::findButton(kOrder[i])) << kOrder[i];
+    }
+}
+
+// What a screen reader says for a button tells it from every other: no two share a name.
+TEST(ButtonLayout, EachButtonHasAnAccessibleNameOfItsOwn) {
+    std::set<std::string_view> names;
+    for (const ButtonLayout& layout : buttonLayout()) {
+        EXPECT_FALSE(layout.accessibleName.empty()) << static_cast<int>(layout.button);
+        EXPECT_TRUE(names.insert(layout.accessibleName).second) << layout.accessibleName;
     }
 }
 

@@ -8,12 +8,16 @@
 #include <QFont>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
+#include <cmath>
 #include <memory>
+#include <vector>
 
+#include "caption_font.hpp"
 #include "main_window.hpp"
 
 namespace {
@@ -35,6 +39,49 @@ protected:
         return false;
     }
 };
+
+// Buttons of chosen sizes and captions, outside any window: the fit alone.
+class LooseButtons {
+public:
+    struct Shape {
+        QString caption;
+        double width; // pixels, rounded up
+        double height;
+    };
+    explicit LooseButtons(const std::vector<Shape>& shapes) {
+        for (const Shape& shape : shapes) {
+            auto* button = new QPushButton(shape.caption, &parent_);
+            button->resize(static_cast<int>(std::ceil(shape.width)),
+                           static_cast<int>(std::ceil(shape.height)));
+            buttons_.push_back(button);
+        }
+    }
+    QFont fitted(const QFont& desktop) const {
+        return quorvane::ui::qt::captionFont(desktop, buttons_);
+    }
+    // Whether every caption fits its button as drawn in `font`, with the frame and margin kept
+    // free, or the font is at its smallest.
+    bool fit(const QFont& font) const {
+        if (QFontInfo(font).pointSizeF() <= 6.0) {
+            return true;
+        }
+        const QFontMetricsF metrics(font);
+        for (const QPushButton* b : buttons_) {
+            const double room = b->width() - 2 * (kFrame + quorvane::ui::qt::kCaptionMargin);
+            if (metrics.horizontalAdvance(b->text()) > room ||
+                metrics.height() > b->height() - 2 * kFrame) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+private:
+    QWidget parent_;
+    std::vector<QPushButton*> buttons_;
+};
+
+constexpr double kRoom = 2 * (kFrame + quorvane::ui::qt::kCaptionMargin);
 
 } // namespace
 
@@ -121,6 +168,48 @@ private slots:
         qApp->removeEventFilter(&changes);
         QCOMPARE(changes.count, 0);
         QCOMPARE(QApplication::font(), dejaVu(11.0));
+    }
+
+    // Buttons a little too small, or just large enough, for a 12 pt caption, in width or in
+    // height: the font fitted to them fits as drawn, margins and the line's height included.
+    void theFittedFontFitsAsDrawn() {
+        const QFont desktop = dejaVu(12.0);
+        const QFontMetricsF metrics(desktop);
+        const QString caption = QStringLiteral("Backspace");
+        const double width = metrics.horizontalAdvance(caption) + kRoom;
+        const double height = metrics.height() + 2 * kFrame;
+        for (const double part : {0.5, 0.8, 0.9, 0.95, 0.97, 0.99, 1.0, 1.02}) {
+            const LooseButtons narrow({{caption, width * part, 4 * height}});
+            QVERIFY2(narrow.fit(narrow.fitted(desktop)), qPrintable(QString::number(part)));
+            const LooseButtons low({{QStringLiteral("8"), 4 * width, height * part}});
+            QVERIFY2(low.fit(low.fitted(desktop)), qPrintable(QString::number(part)));
+            const LooseButtons both({{caption, width * part, 4 * height},
+                                     {QStringLiteral("8"), 4 * width, height * part}});
+            QVERIFY2(both.fit(both.fitted(desktop)), qPrintable(QString::number(part)));
+        }
+        for (double pixels = 10; pixels <= 40; ++pixels) { // the line's height decides alone
+            const LooseButtons low({{QStringLiteral("8"), 400, pixels}});
+            QVERIFY2(low.fit(low.fitted(dejaVu(30.0))), qPrintable(QString::number(pixels)));
+        }
+    }
+
+    // A caption with a kerned pair, narrower as drawn than its letters' advances added up: in a
+    // button it just fits as drawn, the desktop's font stays whole, though the letters alone
+    // overfill it (by a few per cent).
+    void aKernedCaptionThatFitsAsDrawnKeepsTheDesktopsFont() {
+        const QFont desktop = dejaVu(12.0);
+        const QFontMetricsF metrics(desktop);
+        const QString caption = QStringLiteral("AV8888");
+        double letters = 0.0;
+        for (const QChar letter : caption) {
+            letters += metrics.horizontalAdvance(letter);
+        }
+        const double drawn = metrics.horizontalAdvance(caption);
+        if (letters <= std::ceil(drawn)) {
+            QSKIP("DejaVu Sans is drawn here without kerning");
+        }
+        const LooseButtons buttons({{caption, drawn + kRoom, 4 * metrics.height()}});
+        QCOMPARE(buttons.fitted(desktop), desktop);
     }
 
 private:

@@ -102,7 +102,9 @@ private slots:
     void copyingAnEmptyDisplayKeepsTheClipboard();
     void theDisplaysMenuOpensAsTheModelSays();
     void aCopyIsConfirmed();
+    void theFocusIsToldAgainAfterTheMenuInAnActiveWindow();
     void arrowKeysMoveAsTheModelSays();
+    void heldArrowsAreNotTheKeypads();
     void eachPressAnnouncesTheDisplayOnce();
     void aBurstIsAnnouncedOnce();
     void eachMoveOfTheDefaultButtonIsTold();
@@ -439,10 +441,18 @@ void DesktopTest::theDisplaysMenuOpensAsTheModelSays() {
             quorvane::ui::model::displayMenu(shown, row.by);
         bool opened = false;
         bool enabled = false;
-        QTimer::singleShot(0, this, [&opened, &enabled] {
+        bool selected = false;
+        const bool keyboard = row.by == MenuOpenedBy::Keyboard;
+        QTimer::singleShot(0, this, [&opened, &enabled, &selected, keyboard] {
             if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
                 opened = true;
                 enabled = menu->actions().constFirst()->isEnabled();
+                // The menu selects its item once its own loop runs; a second at most.
+                for (int wait = 0; keyboard && wait < 100 && menu->activeAction() == nullptr;
+                     ++wait) {
+                    QTest::qWait(10);
+                }
+                selected = menu->activeAction() == menu->actions().constFirst();
                 QTest::keyClick(menu, Qt::Key_Escape);
             }
         });
@@ -459,10 +469,55 @@ void DesktopTest::theDisplaysMenuOpensAsTheModelSays() {
         const QByteArray where = QByteArray::fromStdString("display \"" + shown + "\"");
         QVERIFY2(opened == expected.opens, where.constData());
         QVERIFY2(!opened || enabled == expected.copyEnabled, where.constData());
+        // From the keyboard its item is selected at once, for a screen reader to read.
+        QVERIFY2(!opened || !keyboard || selected, where.constData());
         QVERIFY2(QApplication::activePopupWidget() == nullptr, where.constData());
         QCOMPARE(window_->focusWidget(), focused);
         QTest::keyClick(focused, Qt::Key_Tab);
         QVERIFY2(window_->focusWidget() != focused, where.constData());
+    }
+}
+
+// The display's menu never takes the focus, so when it closes the focused button is told again;
+// but not where another window took over while the menu was open: the focus told would be one
+// the user has left.
+void DesktopTest::theFocusIsToldAgainAfterTheMenuInAnActiveWindow() {
+    click({"cmdFive"});
+    QWidget* const focused = QApplication::focusWidget();
+    QVERIFY(focused != nullptr);
+    QWidget other;
+    other.setWindowTitle(QStringLiteral("another program"));
+    for (const bool leaves : {false, true}) {
+        window_->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+        std::vector<QWidget*> told;
+        const QMetaObject::Connection recording =
+            connect(window_.get(), &quorvane::ui::qt::mainFrm::focusToldAgain, this,
+                    [&told](QPushButton* button) { told.push_back(button); });
+        bool opened = false;
+        // The offscreen platform leaves no window active when a popup closes, where a desktop
+        // gives the activation back to the popup's window: the window takes it back here.
+        QWidget* const back = leaves ? &other : window_.get();
+        QTimer::singleShot(0, this, [&opened, &other, back, leaves] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (menu == nullptr) {
+                return;
+            }
+            opened = true;
+            if (leaves) {
+                other.show();
+            }
+            menu->close();
+            back->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(back));
+        });
+        QTest::keyClick(focused, Qt::Key_Menu);
+        QCoreApplication::processEvents();
+        QVERIFY(opened);
+        QCOMPARE(window_->isActiveWindow(), !leaves);
+        disconnect(recording);
+        QCOMPARE(told, leaves ? std::vector<QWidget*>{} : std::vector<QWidget*>{focused});
+        other.hide();
     }
 }
 
@@ -499,13 +554,43 @@ void DesktopTest::arrowKeysMoveAsTheModelSays() {
     for (const quorvane::ui::model::ButtonLayout& layout : quorvane::ui::model::buttonLayout()) {
         const char* from = quorvane::buttonInfo(layout.button).name.data();
         for (const auto& [key, action] : arrows) {
-            button(from)->setFocus(Qt::TabFocusReason);
-            QTest::keyClick(button(from), key);
-            const char* to =
-                quorvane::buttonInfo(quorvane::ui::model::focusAfter(layout.button, action))
-                    .name.data();
-            QVERIFY2(QApplication::focusWidget() == button(to), from);
-            QVERIFY2(button(to)->isDefault(), to);
+            // The keypad's arrows, with Num Lock off, are the same keys.
+            for (const Qt::KeyboardModifier keypad : {Qt::NoModifier, Qt::KeypadModifier}) {
+                button(from)->setFocus(Qt::TabFocusReason);
+                QTest::keyClick(button(from), key, keypad);
+                const char* to =
+                    quorvane::buttonInfo(quorvane::ui::model::focusAfter(layout.button, action))
+                        .name.data();
+                QVERIFY2(QApplication::focusWidget() == button(to), from);
+                QVERIFY2(button(to)->isDefault(), to);
+            }
+        }
+    }
+    QCOMPARE(display()->text(), QString()); // nothing was pressed
+}
+
+// An arrow with Ctrl, Alt or Shift held is a key of its own (a desktop's or a screen reader's),
+// not the arrow the window moves across the keypad with. From Sqrt, whose neighbours in the Tab
+// order are none of its neighbours on the keypad.
+void DesktopTest::heldArrowsAreNotTheKeypads() {
+    using quorvane::ui::model::KeyAction;
+    const std::pair<Qt::Key, KeyAction> arrows[] = {{Qt::Key_Up, KeyAction::FocusUp},
+                                                    {Qt::Key_Down, KeyAction::FocusDown},
+                                                    {Qt::Key_Left, KeyAction::FocusLeft},
+                                                    {Qt::Key_Right, KeyAction::FocusRight}};
+    for (const Qt::KeyboardModifier held :
+         {Qt::ControlModifier, Qt::AltModifier, Qt::ShiftModifier}) {
+        for (const auto& [key, action] : arrows) {
+            const quorvane::Button across =
+                quorvane::ui::model::focusAfter(quorvane::Button::cmdSqrt, action);
+            if (across == quorvane::Button::cmdSqrt) {
+                continue; // at the keypad's edge the arrow would not move it either
+            }
+            button("cmdSqrt")->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(button("cmdSqrt"), key, held);
+            QVERIFY2(QApplication::focusWidget() !=
+                         button(quorvane::buttonInfo(across).name.data()),
+                     qPrintable(QKeySequence(held | key).toString()));
         }
     }
     QCOMPARE(display()->text(), QString()); // nothing was pressed
@@ -571,6 +656,18 @@ void DesktopTest::eachMoveOfTheDefaultButtonIsTold() {
     }
     click({"cmdSeven"});
     QCOMPARE(moves.constLast(), QStringLiteral("cmdSeven"));
+
+    // Another window taking over and giving the window back moves no default: the focused
+    // button keeps it.
+    const qsizetype told = moves.size();
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    window_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+    QCOMPARE(moves.size(), told);
+    QVERIFY(button("cmdSeven")->isDefault());
 }
 
 // Where no screen reader listens nothing is told and nothing is made to tell it; a reader that

@@ -1,13 +1,18 @@
 // How much larger than designed the window is drawn, for the desktop fonts and screens people have:
 // a larger font scales it, a font given in pixels as much as one in points, never below the design
-// size, and never past the screen's available area in either direction.
+// size, and never past the screen's available area in either direction; the window placed and
+// drawn at that scale.
+#include <QApplication>
 #include <QFont>
 #include <QFontInfo>
 #include <QGuiApplication>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QScreen>
 #include <QSize>
 #include <QTest>
 
+#include "main_window.hpp"
 #include "window_layout.hpp"
 #include "window_scale.hpp"
 
@@ -76,6 +81,38 @@ private slots:
         const double points = QFontInfo(font).pointSizeF();
         QVERIFY2(points > 2 * kDesignFontPoints, qPrintable(QString::number(points)));
         QCOMPARE(windowScale(font, QSize(4000, 4000)), points / kDesignFontPoints);
+    }
+
+    // The window itself at a desktop font that scales it past the screen's height: its client
+    // area stays on the screen with room for the frame, and the display's font and the buttons
+    // grow by the scale.
+    void theWindowGrowsOnTheScreen() {
+        const QFont desktop = QApplication::font();
+        const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+        QFont large = desktop;
+        large.setPointSizeF(40.0);
+        QApplication::setFont(large);
+        const double scale = windowScale(large, available.size());
+        QVERIFY2(scale > 1.0, qPrintable(QString::number(scale)));
+        {
+            quorvane::ui::qt::mainFrm window;
+            const QRect client = window.geometry();
+            QVERIFY2(client.bottom() <= available.bottom() - kFrameAllowance.height() &&
+                         client.right() <= available.right() - kFrameAllowance.width() &&
+                         client.top() >= available.top() && client.left() >= available.left(),
+                     qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                    .arg(client.x())
+                                    .arg(client.y())
+                                    .arg(client.width())
+                                    .arg(client.height())));
+            const quorvane::ui::qt::TwipsScale twips(scale);
+            QCOMPARE(client.height(), twips.pixels(model::kClientHeight));
+            QCOMPARE(window.findChild<QLineEdit*>()->font().pointSizeF(),
+                     model::kDisplayFontPoints * scale);
+            const auto* equals = window.findChild<QPushButton*>(QStringLiteral("cmdEqual"));
+            QCOMPARE(equals->geometry(), twips.pixels(model::TwipsRect{1320, 2520, 495, 375}));
+        }
+        QApplication::setFont(desktop);
     }
 };
 

@@ -428,6 +428,7 @@ void mainFrm::openDisplayMenu(const QPoint& where, model::MenuOpenedBy by) {
             model::focusToTellAfterMenu(focusedButton(), isActiveWindow())) {
         QAccessibleEvent event(buttonOf(*told), QAccessible::Focus);
         QAccessible::updateAccessibility(&event);
+        emit focusToldAgain(buttonOf(*told));
     }
 }
 

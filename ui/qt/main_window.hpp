@@ -43,6 +43,8 @@ signals:
     void announced(const QString& text);
     // The default button moved with the focus, and screen readers were told.
     void defaultMoved(QPushButton* now);
+    // The display's menu closed, and screen readers were told again of the focused button.
+    void focusToldAgain(QPushButton* focused);
 
 protected:
     bool event(QEvent* event) override;
