@@ -3,6 +3,7 @@
 #include <QtGlobal>
 
 namespace quorvane::ui::qt {
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
 namespace {
 
 QtMessageHandler passOn = nullptr;
@@ -19,6 +20,7 @@ void filtered(QtMsgType type, const QMessageLogContext& context, const QString& 
 }
 
 } // namespace
+#endif
 
 bool isBridgeKeyTimeout(const QString& message) {
     // Qt writes the error's name and text after the prefix: only a reply that never came, not
