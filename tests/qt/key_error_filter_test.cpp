@@ -10,11 +10,13 @@
 
 namespace {
 
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
 QStringList* reached = nullptr;
 
 void record(QtMsgType, const QMessageLogContext&, const QString& message) {
     reached->append(message);
 }
+#endif
 
 // As Qt 6.4's bridge writes it: qWarning() << "QSpiApplication::keyEventError " << name << text.
 const QString kTimeout = QStringLiteral(
