@@ -47,14 +47,10 @@ std::optional<std::uint64_t> smallPower(std::uint64_t base, std::uint64_t n) noe
 }
 
 // The integer square root of an odd v below 2^53 when v is a perfect square. v is exact as a
-// double and the square root is correctly rounded, so it is never below the integer root s (a
-// double itself): its whole part is s, or s + 1 when sqrt(v) lies within half a unit of s + 1,
-// as for v = (s + 1)^2 - 1 near 2^53.
+// double and the square root is correctly rounded, so a square's root comes out exact; for any
+// other v, r * r differs from v whatever whole number r is.
 std::optional<std::uint64_t> exactSquareRoot(std::uint64_t v) noexcept {
-    auto r = static_cast<std::uint64_t>(std::sqrt(static_cast<double>(v)));
-    if (r * r > v) {
-        --r;
-    }
+    const auto r = static_cast<std::uint64_t>(std::sqrt(static_cast<double>(v)));
     return r * r == v ? std::optional<std::uint64_t>(r) : std::nullopt;
 }
 
