@@ -28,7 +28,7 @@ Fixed<N> arcTangentUpToOne(const Fixed<N>& u, double estimate) noexcept {
     const int k = static_cast<int>(std::lround(estimate * 64.0));
     const Fixed<N> c = Fixed<N>::integer(k).shiftedRight(6);
     const Fixed<N> t = (u - c) * reciprocal(Fixed<N>::integer(1) + u * c);
-    const Fixed<N> series = t * oddSeries(t * t, true, termsBelow<N>(14));
+    const Fixed<N> series = t * oddSeries<true>(t * t, termsBelow<N>(14));
     return Fixed<N>::table(tables::kArcTangentOf64ths[k]) + series;
 }
 
@@ -48,7 +48,7 @@ Estimate<N> arcTangent(double x, bool widest) noexcept {
         if (2 * shift < 64 * N) {
             w = (m * m).shiftedRight(2 * shift);
         }
-        value = m * oddSeries(w, true, termsBelow<N>(12));
+        value = m * oddSeries<true>(w, termsBelow<N>(12));
         scale = -shift;
     } else if (magnitude <= 1.0) {
         value = arcTangentUpToOne(Fixed<N>::fromDouble(magnitude), magnitude);
@@ -59,7 +59,7 @@ Estimate<N> arcTangent(double x, bool widest) noexcept {
         const double estimate = 1.0 / magnitude;
         Fixed<N> angle;
         if (estimate < 1.0 / 128.0) {
-            angle = u * oddSeries(u * u, true, termsBelow<N>(14));
+            angle = u * oddSeries<true>(u * u, termsBelow<N>(14));
         } else {
             angle = arcTangentUpToOne(u, estimate);
         }
@@ -94,15 +94,8 @@ double evaluate(double x) noexcept {
 double arcTangent(double x) noexcept { return evaluate<Level::Fast>(x); }
 
 double arcTangentFrom(double x, Level first) noexcept {
-    switch (first) {
-    case Level::Fast:
-        return evaluate<Level::Fast>(x);
-    case Level::Wide:
-        return evaluate<Level::Wide>(x);
-    case Level::Widest:
-        break;
-    }
-    return evaluate<Level::Widest>(x);
+    return forLevel<double (*)(double) noexcept>(
+        first, {&evaluate<Level::Fast>, &evaluate<Level::Wide>, &evaluate<Level::Widest>})(x);
 }
 
 Approximation approximateArcTangent(double x, Level level) {

@@ -220,15 +220,8 @@ double cosine(double x) noexcept { return evaluate<Level::Fast>(x, Circular::Cos
 double tangent(double x) noexcept { return evaluate<Level::Fast>(x, Circular::Tangent); }
 
 double circularFrom(Function f, double x, Level first) noexcept {
-    switch (first) {
-    case Level::Fast:
-        return evaluate<Level::Fast>(x, f);
-    case Level::Wide:
-        return evaluate<Level::Wide>(x, f);
-    case Level::Widest:
-        break;
-    }
-    return evaluate<Level::Widest>(x, f);
+    return forLevel<double (*)(double, Circular) noexcept>(
+        first, {&evaluate<Level::Fast>, &evaluate<Level::Wide>, &evaluate<Level::Widest>})(x, f);
 }
 
 Approximation approximateCircular(Function f, double x, Level level) {

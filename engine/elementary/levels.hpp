@@ -8,6 +8,8 @@
 // The level to start at is a template argument in the product's path, so the product pays
 // nothing for the tests' entry points.
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <type_traits>
@@ -28,16 +30,14 @@ double evaluateFrom(Function f, double x, double y, Level first) noexcept;
 // One level's approximation of |f(x)| for an argument that reaches the levels (a finite, non-zero
 // x; for Power one that none of its exact or out-of-range cases takes): the exact value lies
 // within error * 2^(scale - fractionBits) of value * 2^(scale - fractionBits). The words are
-// the fixed-point numbers' own, integer word first. `usable` is false where the level gave up
-// before any rounding test (Power, when its bound is too wide to decide anything); `rounded` is
-// the rounding test's answer, with the sign applied.
+// the fixed-point numbers' own, integer word first. `rounded` is the rounding test's answer, with
+// the sign applied.
 struct Approximation {
     std::vector<std::uint64_t> value;
     std::vector<std::uint64_t> error;
     int scale = 0;
     int fractionBits = 0;
     bool negative = false;
-    bool usable = true;
     std::optional<double> rounded;
 };
 Approximation approximate(Function f, double x, double y, Level level);
@@ -49,14 +49,10 @@ struct Estimate {
     Fixed<N> error;
     int scale = 0;
     bool negative = false;
-    bool usable = true;
 };
 
 template <int N>
 std::optional<double> decided(const Estimate<N>& e) noexcept {
-    if (!e.usable) {
-        return std::nullopt;
-    }
     return roundIfDecided(e.value, e.error, e.scale, e.negative);
 }
 
@@ -91,19 +87,23 @@ Approximation approximateAt(Level level, const Compute& estimate) {
         a.scale = e.scale;
         a.fractionBits = std::remove_cvref_t<decltype(e.value)>::kFractionBits;
         a.negative = e.negative;
-        a.usable = e.usable;
         a.rounded = decided(e);
         return a;
     };
-    switch (level) {
-    case Level::Fast:
+    if (level == Level::Fast) {
         return copy(estimate.template operator()<kFastWords>(false));
-    case Level::Wide:
+    }
+    if (level == Level::Wide) {
         return copy(estimate.template operator()<kWideWords>(false));
-    case Level::Widest:
-        break;
     }
     return copy(estimate.template operator()<kWideWords + 1>(true));
+}
+
+// The entry of `entries` for `level`: one instantiation of a file's evaluation per level, in the
+// enumeration's order, so that a test's choice of level costs the product nothing.
+template <class Entry>
+Entry forLevel(Level level, const std::array<Entry, 3>& entries) noexcept {
+    return entries[static_cast<std::size_t>(level)];
 }
 
 // The entry points of each file, which evaluateFrom and approximate choose from.

@@ -35,26 +35,22 @@ OddScaled oddScaled(double v) noexcept {
 
 // base^n when it stays below 2^54, else nothing.
 std::optional<std::uint64_t> smallPower(std::uint64_t base, std::uint64_t n) noexcept {
-    constexpr std::uint64_t kLimit = std::uint64_t{1} << 54;
+    constexpr std::uint64_t kLargest = (std::uint64_t{1} << 54) - 1;
     std::uint64_t result = 1;
     for (std::uint64_t i = 0; i < n; ++i) {
-        if (result > kLimit / base) {
-            return std::nullopt;
+        if (result > kLargest / base) {
+            return std::nullopt; // result * base would pass kLargest
         }
         result *= base;
     }
-    return result < kLimit ? std::optional<std::uint64_t>(result) : std::nullopt;
+    return result;
 }
 
-// The integer square root of v when v is a perfect square.
+// The integer square root of an odd v below 2^53 when v is a perfect square. v is exact as a
+// double and the square root is correctly rounded, so a square's root comes out exact; for any
+// other v, r * r differs from v whatever whole number r is.
 std::optional<std::uint64_t> exactSquareRoot(std::uint64_t v) noexcept {
-    auto r = static_cast<std::uint64_t>(std::sqrt(static_cast<double>(v)));
-    while (r > 0 && r * r > v) {
-        --r;
-    }
-    while ((r + 1) * (r + 1) <= v) {
-        ++r;
-    }
+    const auto r = static_cast<std::uint64_t>(std::sqrt(static_cast<double>(v)));
     return r * r == v ? std::optional<std::uint64_t>(r) : std::nullopt;
 }
 
@@ -92,9 +88,9 @@ std::optional<double> exactPower(double a, double y) noexcept {
         b /= 2;
     }
     // a^y = root^C' * 2^(b C'), C' = C * 2^max(D, 0) the exponent's integer multiplier
-    if (root == 1) {
+    if (root == 1) { // a is a power of two, and not 1 (taken before): b is not 0
         if (exponent.exponent > 12 || exponent.odd > 4096) {
-            return b == 0 ? 1.0 : ((b > 0) != negativeExponent ? kInfinity : 0.0);
+            return (b > 0) != negativeExponent ? kInfinity : 0.0;
         }
         const std::int64_t n = static_cast<std::int64_t>(exponent.odd)
                                << std::max(exponent.exponent, 0);
@@ -129,7 +125,7 @@ Estimate<N> powerWith(double a, double y, bool negative, bool widest) noexcept {
     const Fixed<N> t = (m - c) * reciprocal(m + c);
     constexpr int kLogTerms = (kF + 8) / 14 + 2; // t^2 < 2^-14
     const Fixed<N> logM = Fixed<N>::table(tables::kLogOf64ths[j + 19]) +
-                          (t * oddSeries(t * t, false, kLogTerms)).times(2);
+                          (t * oddSeries<false>(t * t, kLogTerms)).times(2);
     const Fixed<N> ln2 = Fixed<N>::table(tables::kLn2);
     const Fixed<N> logA = ln2.times(e) + logM;
     const Fixed<N> z = logA * Fixed<N>::fromDouble(y);
@@ -147,17 +143,14 @@ Estimate<N> powerWith(double a, double y, bool negative, bool widest) noexcept {
     if (!widest) {
         // In units of 2^-F: log a errs by |e| (log 2 truncated) and a few units; z by |y| times
         // that, plus |log a| for y's bits below 2^-F; r by |k| more; 2^(i/64) exp(r) < 2 by
-        // twice r's error and a few units. Doubles suffice for the bound, taken twice.
+        // twice r's error and a few units. Doubles suffice for the bound, taken twice. It is
+        // always far below 1: |y log2 a| <= 1080 with |log2 a| >= 2^-53 log2 e gives |y| < 2^63
+        // (which y's conversion to Fixed<N> needs too), and |y| (|e| + 64) stays below 2^69.
         const double logError = std::fabs(static_cast<double>(e)) + 64.0;
         const double zError = std::fabs(y) * logError + std::fabs(logA.approximate()) + 16.0;
         const double units =
             2.0 * (2.0 * (zError + std::fabs(static_cast<double>(k)) + 8.0) + 64.0);
-        const double bound = std::ldexp(units, -kF);
-        if (!(bound < 0x1p-60)) {
-            estimate.usable = false; // no chance of a decision with this width
-            return estimate;
-        }
-        estimate.error = Fixed<N>::fromDouble(bound);
+        estimate.error = Fixed<N>::fromDouble(std::ldexp(units, -kF));
         estimate.error.w[N - 1] += 1;
     }
     return estimate;
@@ -215,15 +208,8 @@ double evaluate(double x, double y) noexcept {
 double power(double x, double y) noexcept { return evaluate<Level::Fast>(x, y); }
 
 double powerFrom(double x, double y, Level first) noexcept {
-    switch (first) {
-    case Level::Fast:
-        return evaluate<Level::Fast>(x, y);
-    case Level::Wide:
-        return evaluate<Level::Wide>(x, y);
-    case Level::Widest:
-        break;
-    }
-    return evaluate<Level::Widest>(x, y);
+    return forLevel<double (*)(double, double) noexcept>(
+        first, {&evaluate<Level::Fast>, &evaluate<Level::Wide>, &evaluate<Level::Widest>})(x, y);
 }
 
 // For the x and y evaluate hands to the levels: finite, x not 0 or +-1, not an exact power.

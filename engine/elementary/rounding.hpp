@@ -4,6 +4,7 @@
 // the rounding test that decides whether an approximation with a known error is good enough.
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <limits>
@@ -14,72 +15,53 @@
 namespace quorvane::elementary {
 
 // The double nearest v * 2^scale for v >= 0, ties to even, subnormals and overflow (infinity)
-// included: the rounding is done once, on the integer bits.
+// included: the rounding is done once, on the 64 bits from v's leading one down and whether any
+// bit below them is set.
 template <int N>
 double roundToDouble(const Fixed<N>& v, int scale) noexcept {
-    constexpr int kBits = 64 * N;
-    // Word t counted from the last; the 64 bits from bit i upward; bit i; any bit below i.
-    const auto word = [&](int t) { return t >= 0 && t < N ? v.w[N - 1 - t] : std::uint64_t{0}; };
-    const auto bitsFrom = [&](int i) {
-        const int t = i >= 0 ? i / 64 : -((-i + 63) / 64), offset = i - 64 * t;
-        return offset == 0 ? word(t) : (word(t) >> offset) | (word(t + 1) << (64 - offset));
-    };
-    const auto bit = [&](int i) { return i >= 0 && i < kBits && (bitsFrom(i) & 1U) != 0; };
-    const auto anyBelow = [&](int i) {
-        if (i <= 0) {
-            return false;
-        }
-        const int full = std::min(i / 64, N);
-        for (int t = 0; t < full; ++t) {
-            if (word(t) != 0) {
-                return true;
-            }
-        }
-        const int rest = i % 64;
-        return full < N && rest != 0 && (word(full) & ((std::uint64_t{1} << rest) - 1)) != 0;
-    };
-    int top = -1;
-    for (int i = 0; i < N && top < 0; ++i) {
-        if (v.w[i] != 0) {
-            top = 64 * (N - 1 - i) + 63 - std::countl_zero(v.w[i]);
-        }
+    std::array<std::uint64_t, N + 1> w{}; // v's words and a zero word after them
+    std::copy(v.w.begin(), v.w.end(), w.begin());
+    int lead = 0; // the first word with a bit set
+    while (lead < N && w[lead] == 0) {
+        ++lead;
     }
-    if (top < 0) {
+    if (lead == N) {
         return 0.0;
     }
-    // The value lies in [2^e, 2^(e+1)); a double keeps the bits down to 2^(e-52), or to 2^-1074.
-    const std::int64_t e = static_cast<std::int64_t>(top) - Fixed<N>::kFractionBits + scale;
-    if (e > 1023) {
-        return std::numeric_limits<double>::infinity();
+    const int zeros = std::countl_zero(w[lead]);
+    const std::uint64_t next = w[lead + 1];
+    const std::uint64_t top = (w[lead] << zeros) | ((next >> 1) >> (63 - zeros));
+    std::uint64_t below = next << zeros; // the bits of `next` that `top` leaves out
+    for (int i = 0; i <= N; ++i) {
+        below |= w[i] & (0 - static_cast<std::uint64_t>(i > lead + 1));
     }
-    const std::int64_t lowestKept =
-        e >= -1022 ? e - 52 : -1074; // the exponent of the last kept bit
-    const std::int64_t keptFrom = lowestKept - scale + Fixed<N>::kFractionBits; // its bit index
-    if (keptFrom > top + 1) {
-        return 0.0; // below half the smallest subnormal
+    // The leading one weighs 2^e; a double keeps 53 bits from it, a subnormal those down to
+    // 2^-1074, none at all below half of that.
+    const int e = 63 - zeros - 64 * lead + scale;
+    const int kept = std::min(53, e + 1075);
+    if (kept < 0) {
+        return 0.0;
     }
-    const int width = static_cast<int>(top - keptFrom + 1); // at most 53 bits
-    std::uint64_t mantissa =
-        width <= 0 ? 0 : bitsFrom(static_cast<int>(keptFrom)) & ((std::uint64_t{1} << width) - 1);
-    const int roundAt = static_cast<int>(keptFrom - 1);
-    if (bit(roundAt) && (anyBelow(roundAt) || (mantissa & 1U) != 0)) {
+    const int cut = 63 - kept; // the bit of `top` just below the kept ones: 10 ... 63
+    std::uint64_t mantissa = (top >> cut) >> 1;
+    const bool half = ((top >> cut) & 1U) != 0;
+    const bool beyondHalf = ((top & ((std::uint64_t{1} << cut) - 1)) | below) != 0;
+    if (half && (beyondHalf || (mantissa & 1U) != 0)) {
         ++mantissa;
     }
-    // mantissa * 2^lowestKept; a carry into bit 53 or out of the subnormals is one more power.
-    std::int64_t exponent = lowestKept;
-    if (mantissa >> 53) {
+    if (kept < 53) { // mantissa * 2^-1074: a subnormal, or after a carry the smallest normal
+        return std::bit_cast<double>(mantissa);
+    }
+    int exponent = e;
+    if ((mantissa >> 53) != 0) { // the carry made it 2^53
         mantissa >>= 1;
         ++exponent;
     }
-    if (exponent == -1074 && (mantissa >> 52) == 0) {
-        return std::bit_cast<double>(mantissa); // subnormal (or 0)
-    }
-    const std::int64_t field = exponent + 52 + 1023;
-    if (field >= 2047) {
+    if (exponent > 1023) {
         return std::numeric_limits<double>::infinity();
     }
-    const std::uint64_t bits =
-        (static_cast<std::uint64_t>(field) << 52) | (mantissa & ((std::uint64_t{1} << 52) - 1));
+    const std::uint64_t bits = (static_cast<std::uint64_t>(exponent + 1023) << 52) |
+                               (mantissa & ((std::uint64_t{1} << 52) - 1));
     return std::bit_cast<double>(bits);
 }
 

@@ -52,14 +52,19 @@ Fixed<N> alternatingFactorialSeries(const Fixed<N>& w, int first, int terms) noe
     return sum;
 }
 
-// sum of (sign)^n w^n / (2n + 1) for n = 0 ... terms - 1: atan(t)/t for sign -1 and w = t^2,
-// atanh(s)/s for sign +1 and w = s^2.
-template <int N>
-Fixed<N> oddSeries(const Fixed<N>& w, bool alternating, int terms) noexcept {
+// sum of (sign)^n w^n / (2n + 1) for n = 0 ... terms - 1: atan(t)/t for sign -1 (`alternating`)
+// and w = t^2, atanh(s)/s for sign +1 and w = s^2. Each function wants one sign only, so the
+// sign is chosen at compile time.
+template <bool alternating, int N>
+Fixed<N> oddSeries(const Fixed<N>& w, int terms) noexcept {
     Fixed<N> sum = inverseOdd<N>(terms - 1);
     for (int n = terms - 2; n >= 0; --n) {
         const Fixed<N> step = w * sum;
-        sum = alternating ? inverseOdd<N>(n) - step : inverseOdd<N>(n) + step;
+        if constexpr (alternating) {
+            sum = inverseOdd<N>(n) - step;
+        } else {
+            sum = inverseOdd<N>(n) + step;
+        }
     }
     return sum;
 }

@@ -119,9 +119,6 @@ TEST(ElementaryBounds, EveryLevelsBoundHoldsAgainstTheExactValue) {
         exactMagnitude(a, want.get());
         for (const Level level : {Level::Fast, Level::Wide}) {
             const Approximation p = approximate(a.f, a.x, a.y, level);
-            if (!p.usable) {
-                continue; // Power gave up before any test: nothing is claimed
-            }
             const mpz_class v = abs(exact::fromWords(p.value)), e = exact::fromWords(p.error);
             mpfr_set_z_2exp(value.get(), v.get_mpz_t(), p.scale - p.fractionBits, MPFR_RNDN);
             mpfr_set_z_2exp(error.get(), e.get_mpz_t(), p.scale - p.fractionBits, MPFR_RNDN);

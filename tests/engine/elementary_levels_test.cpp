@@ -8,6 +8,8 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -87,13 +89,77 @@ TEST(ElementaryLevels, TheFastLevelRefusesNearAMidpointAndTheWideDecides) {
             continue;
         }
         ++refused;
-        EXPECT_FALSE(fast.usable && fast.rounded.has_value())
+        EXPECT_FALSE(fast.rounded.has_value())
             << name(c.f) << std::hexfloat << " (" << c.x << ") decided at the fast level";
         const auto wide = approximate(c.f, c.x, c.y, Level::Wide);
         ASSERT_TRUE(wide.rounded.has_value()) << name(c.f) << std::hexfloat << " (" << c.x << ")";
         EXPECT_TRUE(sameBits(*wide.rounded, c.expected)) << name(c.f) << std::hexfloat << c.x;
     }
     EXPECT_GE(refused, 5);
+}
+
+// The order of the levels, on a fixture whose estimate at each width is chosen: a level's answer
+// is taken only when its interval lies within one double, the next width is tried only when it
+// does not, and the widest is asked for its nearest double, without an error bound.
+struct ChosenLevels {
+    bool fastDecides = true;
+    bool wideDecides = true;
+    mutable std::vector<std::pair<int, bool>> asked; // (words, widest) of each estimate made
+
+    // 1 + N/256 at N words, within 0 (one double) or 2^-20 (many doubles).
+    template <int N>
+    elementary::Estimate<N> operator()(bool widest) const {
+        asked.emplace_back(N, widest);
+        using elementary::Fixed;
+        const bool decides = N == kFast ? fastDecides : wideDecides;
+        elementary::Estimate<N> e;
+        e.value = Fixed<N>::integer(1) + Fixed<N>::integer(N).shiftedRight(8);
+        e.error = decides || widest ? Fixed<N>{} : Fixed<N>::integer(1).shiftedRight(20);
+        return e;
+    }
+    static constexpr int kFast = 3;
+};
+
+double chosenAnswer(int words) { return 1.0 + words / 256.0; }
+
+TEST(ElementaryLevels, EachLevelIsAskedOnlyWhenTheOneBeforeRefuses) {
+    constexpr int kFast = ChosenLevels::kFast, kWide = elementary::kWideWords, kWidest = kWide + 1;
+    using From = double (*)(const ChosenLevels&) noexcept;
+    const From fromFast = &elementary::fromLevel<Level::Fast, kFast, ChosenLevels>;
+    const From fromWide = &elementary::fromLevel<Level::Wide, kFast, ChosenLevels>;
+    const From fromWidest = &elementary::fromLevel<Level::Widest, kFast, ChosenLevels>;
+    struct Row {
+        const char* what;
+        From from;
+        bool fastDecides, wideDecides;
+        std::vector<std::pair<int, bool>> asked;
+        int answerFrom;
+    };
+    const Row rows[] = {
+        {"fast decides", fromFast, true, true, {{kFast, false}}, kFast},
+        {"fast refuses", fromFast, false, true, {{kFast, false}, {kWide, false}}, kWide},
+        {"both refuse",
+         fromFast,
+         false,
+         false,
+         {{kFast, false}, {kWide, false}, {kWidest, true}},
+         kWidest},
+        {"from wide", fromWide, false, true, {{kWide, false}}, kWide},
+        {"from wide, it refuses",
+         fromWide,
+         true,
+         false,
+         {{kWide, false}, {kWidest, true}},
+         kWidest},
+        {"widest alone", fromWidest, true, true, {{kWidest, true}}, kWidest},
+    };
+    for (const Row& row : rows) {
+        ChosenLevels levels;
+        levels.fastDecides = row.fastDecides;
+        levels.wideDecides = row.wideDecides;
+        EXPECT_EQ(row.from(levels), chosenAnswer(row.answerFrom)) << row.what;
+        EXPECT_EQ(levels.asked, row.asked) << row.what;
+    }
 }
 
 // atan(+-infinity) = +-pi/2 exactly: the double nearest it, at every level; the arguments every
