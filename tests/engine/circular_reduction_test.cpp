@@ -1,9 +1,9 @@
 // How near a double can lie to a multiple of pi/2, proved by exact integer arithmetic (GMP) over
 // the bits of 2/pi the engine compiles (tables::kTwoOverPi, L = 2304 bits: an integer T with
 // T 2^-L <= 2/pi < (T + 1) 2^-L, checked against MPFR below). The sine's reduction takes N + 2
-// words of 2/pi once and for all (circular.cpp); that is enough only because the fraction f of
-// x 2/pi, folded to |f| <= 1/2, never comes below 2^-65. Here: |f| >= 2^-62 for every double
-// x >= 0.785, where the reduction starts.
+// words of 2/pi once for every argument (circular.cpp): that is enough, and f's first word is
+// not zero, only while the fraction f of x 2/pi, folded to |f| <= 1/2, has fewer than 64 leading
+// zero bits. Here: |f| >= 2^-62 for every double x >= 0.785, where the reduction starts.
 //
 // ||y|| is the distance of y from the nearest integer; x = m 2^e with 1 <= m < 2^53.
 //
