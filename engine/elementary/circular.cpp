@@ -23,6 +23,14 @@ namespace {
 
 constexpr int kTableWords = static_cast<int>(std::size(tables::kTwoOverPi));
 constexpr int kFastWords = 3; // 128 fraction bits
+// The largest double is (2^53 - 1) 2^971.
+constexpr int kLargestExponent = std::numeric_limits<double>::max_exponent - 53;
+
+// No double from 0.785 up lies so near a multiple of pi/2 that the fraction f of x 2/pi, folded
+// to |f| <= 1/2, comes below 2^-62, so f has at most 62 leading zero bits: proved over this
+// table's bits by CircularReduction.NoDoubleFromQuarterPiComesWithinTwoToTheMinus62OfAQuarterTurn
+// (tests/engine/circular_reduction_test.cpp). The nearest is 6381956970095103 * 2^797, 2^-61.5.
+constexpr int kMostLeadingZeros = 62;
 
 // r = mantissa * 2^-shift (mantissa in [1/4, 2)) with its sign, and k mod 4.
 template <int N>
@@ -33,48 +41,31 @@ struct Reduced {
     int quadrant = 0;
 };
 
-// The bits of m * 2/pi * 2^e after the binary point, from `count` words of the table.
-struct Product {
-    std::array<std::uint64_t, kTableWords + 2> fraction{};
-    int quadrant = 0;
-    int correctBits = 0; // how many of the fraction's leading bits are exact
-    bool wholeTable = false;
-};
+// Word j of the table adds m W[j] 2^(e - 64 (j + 1)) to m 2^e 2/pi; the words before this one
+// add multiples of 4, which change neither k mod 4 nor f.
+constexpr int firstWord(int e) noexcept { return e > 65 ? (e - 65 + 63) / 64 : 0; }
 
-int floorDivide64(int i) noexcept { return i >= 0 ? i / 64 : -((-i + 63) / 64); }
-
-Product multiplyByTwoOverPi(std::uint64_t m, int e, int count) noexcept {
-    // Word j of the table adds m W[j] 2^(e - 64 (j + 1)); the words before `first` add multiples
-    // of 4, which change neither k mod 4 nor f.
-    const int first = e > 65 ? (e - 65 + 63) / 64 : 0;
-    Product out;
-    if (first + count >= kTableWords) {
-        count = kTableWords - first;
-        out.wholeTable = true;
-    }
-    const int s0 = e - 64 * first - 64;
-    // P = m * (W[first] ... W[first + count - 1]): count + 1 words, most significant first.
-    std::array<std::uint64_t, kTableWords + 1> p{};
+// m times the table words first ... first + kWords - 1 as an integer: kWords + 1 words, least
+// significant first, and a zero word above them for the bits read across the top.
+template <int kWords>
+std::array<std::uint64_t, kWords + 2> multiplyByTwoOverPi(std::uint64_t m, int first) noexcept {
+    std::array<std::uint64_t, kWords + 2> p{};
     std::uint64_t carry = 0;
-    for (int j = count - 1; j >= 0; --j) {
-        const Wide t = multiplyWide(m, tables::kTwoOverPi[first + j]);
-        p[j + 1] = t.low + carry;
-        carry = t.high + static_cast<std::uint64_t>(p[j + 1] < t.low);
+    for (int j = 0; j < kWords; ++j) {
+        const Wide t = multiplyWide(m, tables::kTwoOverPi[first + kWords - 1 - j]);
+        p[j] = t.low + carry;
+        carry = t.high + static_cast<std::uint64_t>(p[j] < t.low);
     }
-    p[0] = carry;
-    const auto word = [&](int t) { return t >= 0 && t <= count ? p[count - t] : 0; };
-    const auto bitsFrom = [&](int i) { // P's 64 bits from bit i upward
-        const int t = floorDivide64(i), offset = i - 64 * t;
-        return offset == 0 ? word(t) : (word(t) >> offset) | (word(t + 1) << (64 - offset));
-    };
-    const int point = 64 * (count - 1) - s0; // the bit of P that has the weight 2^0
-    out.quadrant = static_cast<int>(bitsFrom(point) & 3U);
-    // The words left out add less than m * 2^(e - 64 (first + count)) = 2^(53 - point).
-    out.correctBits = point - 54;
-    for (int k = 0; k * 64 < point && k < static_cast<int>(out.fraction.size()); ++k) {
-        out.fraction[k] = bitsFrom(point - 64 * (k + 1));
-    }
-    return out;
+    p[kWords] = carry;
+    return p;
+}
+
+// The 64 bits of `words` (least significant first) from bit i upward, i >= 0.
+template <std::size_t kSize>
+std::uint64_t bitsFrom(const std::array<std::uint64_t, kSize>& words, int i) noexcept {
+    const int t = i / 64, offset = i % 64;
+    // Shifted by 1 and 63 - offset: the word above moves 64 bits, out of sight, at offset 0.
+    return (words[t] >> offset) | (words[t + 1] << 1 << (63 - offset));
 }
 
 template <int N>
@@ -86,46 +77,40 @@ Reduced<N> reduce(double magnitude) noexcept {
         r.shift = -(d.exponent + 53);
         return r;
     }
-    constexpr int kNeeded = Fixed<N>::kFractionBits + 8;
-    for (int count = N + 2;; count += 2) {
-        Product p = multiplyByTwoOverPi(d.mantissa, d.exponent, count);
-        auto& g = p.fraction;
-        const int size = static_cast<int>(g.size());
-        r.quadrant = p.quadrant;
-        r.negative = false;
-        if (g[0] >> 63) { // f >= 1/2: take f - 1 and one more quarter turn
-            r.negative = true;
-            r.quadrant = (r.quadrant + 1) & 3;
-            std::uint64_t borrow = 1;
-            for (int k = size - 1; k >= 0; --k) {
-                g[k] = ~g[k] + borrow;
-                borrow = static_cast<std::uint64_t>(borrow != 0 && g[k] == 0);
-            }
-        }
-        int zeros = 0, k = 0;
-        while (k < size && g[k] == 0) {
-            zeros += 64;
-            ++k;
-        }
-        if (k < size) {
-            zeros += std::countl_zero(g[k]);
-        }
-        if (p.correctBits - zeros < kNeeded && !p.wholeTable) {
-            continue; // f lies so near 0 that more bits of 2/pi are needed
-        }
-        // The fraction shifted left past its leading zeros, in [1/2, 1), times pi/2.
-        Fixed<N> f;
-        for (int i = 1; i < N; ++i) {
-            const int at = zeros + 64 * (i - 1);
-            const int t = at / 64, rest = at % 64;
-            const std::uint64_t hi = t < size ? g[t] : 0;
-            const std::uint64_t lo = t + 1 < size ? g[t + 1] : 0;
-            f.w[i] = rest == 0 ? hi : (hi << rest) | (lo >> (64 - rest));
-        }
-        r.mantissa = f * Fixed<N>::table(tables::kHalfPi);
-        r.shift = zeros;
-        return r;
+    // P = m (W[first] ... W[first + kWords - 1]) is m 2^e 2/pi mod 4 but for the words left out,
+    // which add less than m 2^(e - 64 (first + kWords)) = 2^(53 - point), P's bit `point` having
+    // the weight 2^0; point >= 64 (kWords - 1) - 1, as e - 64 first - 64 <= 1. So f's first
+    // point - 54 bits are exact: past at most kMostLeadingZeros zeros, the F + 8 that the error
+    // bound counts on (error-bounds.md), whatever the argument; no more words are ever needed.
+    constexpr int kWords = N + 2;
+    static_assert(64 * (kWords - 1) - 1 - 54 - kMostLeadingZeros >= Fixed<N>::kFractionBits + 8);
+    static_assert(firstWord(kLargestExponent) + kWords <= kTableWords);
+    const int first = firstWord(d.exponent);
+    auto p = multiplyByTwoOverPi<kWords>(d.mantissa, first);
+    const int point = 64 * (kWords - 1) - (d.exponent - 64 * first - 64);
+    r.quadrant = static_cast<int>(bitsFrom(p, point) & 3U);
+    // f >= 1/2: take f - 1 and one more quarter turn. P negated has 1 - f below its point; the
+    // negation is masked rather than branched on, as f's top bit is a coin toss.
+    const std::uint64_t fold = bitsFrom(p, point - 64) >> 63;
+    const std::uint64_t flip = 0 - fold;
+    std::uint64_t carry = fold;
+    for (auto& word : p) {
+        word = (word ^ flip) + carry;
+        carry = static_cast<std::uint64_t>(word < carry);
     }
+    r.negative = fold != 0;
+    r.quadrant = (r.quadrant + static_cast<int>(fold)) & 3;
+    // |f| >= 2^-62: f's first word is not zero. Its top bit is clear after folding unless f is
+    // 1/2 to the last bit taken; bitsFrom shifts by 0 as well.
+    const int zeros = std::countl_zero(bitsFrom(p, point - 64));
+    // The fraction shifted left past its leading zeros, in [1/2, 1), times pi/2.
+    Fixed<N> f;
+    for (int i = 1; i < N; ++i) {
+        f.w[i] = bitsFrom(p, point - zeros - 64 * i);
+    }
+    r.mantissa = f * Fixed<N>::table(tables::kHalfPi);
+    r.shift = zeros;
+    return r;
 }
 
 using Circular = Function; // Sine, Cosine or Tangent
