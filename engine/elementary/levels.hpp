@@ -77,18 +77,17 @@ double fromLevel(const Compute& estimate) noexcept {
     return decided(estimate.template operator()<kWideWords + 1>(true)).value_or(0.0);
 }
 
-// Runs `estimate` at `level` and copies what it found out.
+// Runs `estimate` at `level` and copies what it found out. Only the tests ask for the copy: one
+// that finds no memory for it ends there (noexcept) rather than unwinding a half-made copy.
 template <int kFastWords, class Compute>
 Approximation approximateAt(Level level, const Compute& estimate) {
-    const auto copy = [](const auto& e) {
-        Approximation a;
-        a.value.assign(e.value.w.begin(), e.value.w.end());
-        a.error.assign(e.error.w.begin(), e.error.w.end());
-        a.scale = e.scale;
-        a.fractionBits = std::remove_cvref_t<decltype(e.value)>::kFractionBits;
-        a.negative = e.negative;
-        a.rounded = decided(e);
-        return a;
+    const auto copy = [](const auto& e) noexcept {
+        return Approximation{{e.value.w.begin(), e.value.w.end()},
+                             {e.error.w.begin(), e.error.w.end()},
+                             e.scale,
+                             std::remove_cvref_t<decltype(e.value)>::kFractionBits,
+                             e.negative,
+                             decided(e)};
     };
     if (level == Level::Fast) {
         return copy(estimate.template operator()<kFastWords>(false));
