@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <map>
 #include <vector>
 
@@ -100,6 +101,42 @@ std::vector<Argument> seriesEnds() {
     return out;
 }
 
+// x^y where one term of its bound is nearly all of it. A y below 2^(52 - F) has bits below the
+// last word of a level, lost when y is made fixed-point: up to |log x| units of y log x, the
+// most at the ends of the double range (all ones below the word: nearly a whole unit lost). And
+// a large |y| times the error of log M, at the mantissas half a 64th from the nearest one (the
+// series' largest t), with x^y near 2^1000 or 2^-1000 (the exponent of x 0: log 2 plays no part).
+std::vector<Argument> powerBoundTerms() {
+    std::vector<Argument> out;
+    const double extremes[] = {std::numeric_limits<double>::denorm_min(),
+                               3 * std::numeric_limits<double>::denorm_min(),
+                               0x1.8p-1022,
+                               1e-300,
+                               std::numeric_limits<double>::max(),
+                               1e300,
+                               0.1};
+    // 53 bits from 2^-150 down, 2^-193 ... 2^-202 below the fast level's last word (F = 192);
+    // from 2^-406 down, 2^-449 ... 2^-458 below the wide level's (F = 448).
+    for (const double x : extremes) {
+        for (const double y : {0x1.fffffffffffffp-150, 0x1.fffffffffffffp-406}) {
+            out.push_back({Function::Power, x, y});
+            out.push_back({Function::Power, x, -y});
+        }
+    }
+    for (int j = -19; j <= 27; ++j) {
+        for (const double side : {-0.4999, 0.4999}) {
+            const double m = 1 + (j + side) / 64;
+            if (m * m < 0.5 || m * m > 2) {
+                continue; // beyond [1/sqrt 2, sqrt 2]: its exponent would not be 0
+            }
+            for (const double t : {1000.5, -1000.5}) {
+                out.push_back({Function::Power, m, t / std::log2(m)});
+            }
+        }
+    }
+    return out;
+}
+
 TEST(ElementaryBounds, EveryLevelsBoundHoldsAgainstTheExactValue) {
     std::vector<Argument> all = arguments::levelArguments(31, 60);
     const auto near = arguments::nearMidpoints();
@@ -108,6 +145,8 @@ TEST(ElementaryBounds, EveryLevelsBoundHoldsAgainstTheExactValue) {
     all.insert(all.end(), multiples.begin(), multiples.end());
     const auto ends = seriesEnds();
     all.insert(all.end(), ends.begin(), ends.end());
+    const auto terms = powerBoundTerms();
+    all.insert(all.end(), terms.begin(), terms.end());
 
     exact::Real want(2400), value(2400), error(2400), difference(2400), ratio(64);
     std::map<std::pair<int, int>, double> largest; // (function, level) -> error / bound
