@@ -117,4 +117,8 @@ Button focusAfter(Button focused, KeyAction action) noexcept {
     return alongOrder(focused, move == FocusMove::Forwards);
 }
 
+bool movesFocus(KeyAction action) noexcept {
+    return kFocusMoves[static_cast<std::size_t>(action)] != FocusMove::Stays;
+}
+
 } // namespace quorvane::ui::model

@@ -96,6 +96,10 @@ constexpr KeyAction actionFor(Key key) noexcept {
 // focus where it is.
 Button focusAfter(Button focused, KeyAction action) noexcept;
 
+// Whether an action moves the focus: the Tab keys' and the arrows' do, by focusAfter (or by the
+// toolkit, where it moves the focus the same way); every other leaves it where it is.
+bool movesFocus(KeyAction action) noexcept;
+
 // The window's default push button: the focused button, since it is what Enter presses, and
 // with the focus on no button (the window inactive, say) this one.
 inline constexpr Button kDefaultButton = Button::cmdEqual;
