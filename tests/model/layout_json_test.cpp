@@ -67,8 +67,13 @@ TEST_F(LayoutFile, HoldsTheWholeTable) {
 }
 
 // /dev/full takes no byte. Through a buffer the table fits in, the write succeeds and the close
-// fails; without one, the write itself fails and the close then has nothing left to fail on.
+// fails; without one, the write itself fails and the close then has nothing left to fail on. A
+// Windows program has no such device (under Wine the path opens, but the full device is not
+// reported the same way).
 TEST(WriteAndClose, AFullDiskFailsWhereverItShows) {
+#ifdef _WIN32
+    GTEST_SKIP() << "no /dev/full for a Windows program";
+#endif
     for (const bool buffered : {true, false}) {
         SCOPED_TRACE(buffered ? "buffered" : "unbuffered");
         std::FILE* full = std::fopen("/dev/full", "wb");
