@@ -64,27 +64,30 @@ struct RuleWindow {
     }
 };
 
+// And whether it moves the focus, which the windows ask before they hand a key to focusAfter.
 TEST(KeyRules, EachKeyDoesWhatTheWindowPromises) {
     struct Row {
         Key key;
         KeyAction action;
+        bool movesFocus;
     };
     const Row rows[] = {
-        {Key::Tab, KeyAction::FocusNext},
-        {Key::ShiftTab, KeyAction::FocusPrevious},
-        {Key::Up, KeyAction::FocusUp},
-        {Key::Down, KeyAction::FocusDown},
-        {Key::Left, KeyAction::FocusLeft},
-        {Key::Right, KeyAction::FocusRight},
-        {Key::Enter, KeyAction::PressFocused},
-        {Key::Space, KeyAction::PressFocused},
-        {Key::Escape, KeyAction::Nothing},
-        {Key::Copy, KeyAction::CopyDisplay},
-        {Key::ContextMenu, KeyAction::OpenDisplayMenu},
-        {Key::Typed, KeyAction::Nothing},
+        {Key::Tab, KeyAction::FocusNext, true},
+        {Key::ShiftTab, KeyAction::FocusPrevious, true},
+        {Key::Up, KeyAction::FocusUp, true},
+        {Key::Down, KeyAction::FocusDown, true},
+        {Key::Left, KeyAction::FocusLeft, true},
+        {Key::Right, KeyAction::FocusRight, true},
+        {Key::Enter, KeyAction::PressFocused, false},
+        {Key::Space, KeyAction::PressFocused, false},
+        {Key::Escape, KeyAction::Nothing, false},
+        {Key::Copy, KeyAction::CopyDisplay, false},
+        {Key::ContextMenu, KeyAction::OpenDisplayMenu, false},
+        {Key::Typed, KeyAction::Nothing, false},
     };
     for (const Row& row : rows) {
         EXPECT_EQ(actionFor(row.key), row.action) << static_cast<int>(row.key);
+        EXPECT_EQ(movesFocus(actionFor(row.key)), row.movesFocus) << static_cast<int>(row.key);
     }
 }
 

@@ -39,7 +39,8 @@ private:
 };
 
 // A hexadecimal number: what Show Hex writes, and nothing else writes a hex letter without the
-// sign an exponent has ("1E+15" is decimal, "1E5" hexadecimal).
+// sign an exponent has ("1E+15" is decimal, "1E5" hexadecimal). The display is not empty:
+// spokenDisplay has said an empty one before it asks.
 bool readsAsHex(std::string_view display, std::optional<Button> pressed) {
     bool letter = false;
     for (char c : display) {
@@ -48,7 +49,7 @@ bool readsAsHex(std::string_view display, std::optional<Button> pressed) {
         }
         letter = letter || isHexLetter(c);
     }
-    return !display.empty() && (letter || pressed == Button::cmdShowHex);
+    return letter || pressed == Button::cmdShowHex;
 }
 
 // The exponent after "E": its sign as a word, its digits as one number without leading zeros

@@ -90,6 +90,22 @@ constexpr bool apartAndInside() {
     return true;
 }
 
+// Reading order, by the controls' centres (twice them, to stay in whole twips): each lower than
+// the one before, or as high and to its right. Of two buttons an arrow finds as near, the first
+// met is so the left (or upper) one, which is the one it takes (window_rules.cpp).
+constexpr bool inReadingOrder() {
+    for (std::size_t i = 1; i < kLayout.size(); ++i) {
+        const TwipsRect& before = kLayout[i - 1].rect;
+        const TwipsRect& after = kLayout[i].rect;
+        const int rise = (2 * after.top + after.height) - (2 * before.top + before.height);
+        const int step = (2 * after.left + after.width) - (2 * before.left + before.width);
+        if (rise < 0 || (rise == 0 && step <= 0)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 static_assert(
     tableHasEveryButton<"kLayout (ui/model/window_layout.cpp)", firstButtonNotOnce(kLayout)>());
 static_assert(eachFocusPlaceOnce(),
@@ -97,9 +113,37 @@ static_assert(eachFocusPlaceOnce(),
               "belongs to exactly one button");
 static_assert(apartAndInside(), "kLayout (ui/model/window_layout.cpp): a control lies outside "
                                 "the client area, over the display or over another control");
+static_assert(inReadingOrder(), "kLayout (ui/model/window_layout.cpp): the rows are not row by "
+                                "row from the top, each from left to right");
+
+// Each button's row and the buttons by focus place, built by the compiler: the checks above make
+// every button and every focus place occur once, so neither lookup can miss.
+consteval std::array<std::size_t, kButtonCount> rowsByButton() {
+    std::array<std::size_t, kButtonCount> rows{};
+    for (std::size_t row = 0; row < kLayout.size(); ++row) {
+        rows[static_cast<std::size_t>(kLayout[row].button)] = row;
+    }
+    return rows;
+}
+constexpr std::array<std::size_t, kButtonCount> kRowOf = rowsByButton();
+
+consteval std::array<Button, kButtonCount> buttonsByFocusPlace() {
+    std::array<Button, kButtonCount> order{};
+    for (const ButtonLayout& layout : kLayout) {
+        order[static_cast<std::size_t>(layout.focus - 1)] = layout.button;
+    }
+    return order;
+}
+constexpr std::array<Button, kButtonCount> kFocusOrder = buttonsByFocusPlace();
 
 } // namespace
 
 std::span<const ButtonLayout, kButtonCount> buttonLayout() noexcept { return kLayout; }
+
+const ButtonLayout& layoutOf(Button button) noexcept {
+    return kLayout[kRowOf[static_cast<std::size_t>(button)]];
+}
+
+std::span<const Button, kButtonCount> focusOrder() noexcept { return kFocusOrder; }
 
 } // namespace quorvane::ui::model

@@ -59,4 +59,11 @@ inline constexpr double kDisplayFontPoints = 8.25;
 // The buttons, row by row from the top, each row from left to right.
 std::span<const ButtonLayout, kButtonCount> buttonLayout() noexcept;
 
+// A button's row of the table.
+const ButtonLayout& layoutOf(Button button) noexcept;
+
+// The buttons in the focus order (the table's focus places, ascending); the display comes before
+// them but is never focused. The focus starts on the first.
+std::span<const Button, kButtonCount> focusOrder() noexcept;
+
 } // namespace quorvane::ui::model

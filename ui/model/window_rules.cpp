@@ -2,31 +2,44 @@
 
 #include <cstdlib>
 
-#include "window_layout.hpp"
-
 namespace quorvane::ui::model {
 namespace {
 
-constexpr bool eachKeyOnce() {
-    for (std::size_t i = 0; i < kKeyRules.size(); ++i) {
-        for (std::size_t j = i + 1; j < kKeyRules.size(); ++j) {
-            if (kKeyRules[i].key == kKeyRules[j].key) {
-                return false;
-            }
-        }
-    }
-    return kKeyRules.size() == static_cast<std::size_t>(Key::Typed) + 1;
-}
-static_assert(eachKeyOnce(), "every key has exactly one rule");
+// How an action moves the focus. The one switch over every action, run by the compiler alone
+// (into kFocusMoves), so that -Wswitch makes a new action say whether it moves the focus.
+enum class FocusMove { Stays, Forwards, Backwards, Across };
 
-const TwipsRect& rectOf(Button button) noexcept {
-    for (const ButtonLayout& layout : buttonLayout()) {
-        if (layout.button == button) {
-            return layout.rect;
-        }
+consteval FocusMove focusMoveOf(KeyAction action) {
+    switch (action) {
+    case KeyAction::FocusNext:
+        return FocusMove::Forwards;
+    case KeyAction::FocusPrevious:
+        return FocusMove::Backwards;
+    case KeyAction::FocusUp:
+    case KeyAction::FocusDown:
+    case KeyAction::FocusLeft:
+    case KeyAction::FocusRight:
+        return FocusMove::Across;
+    case KeyAction::PressFocused:
+    case KeyAction::CopyDisplay:
+    case KeyAction::OpenDisplayMenu:
+    case KeyAction::Nothing:
+        return FocusMove::Stays;
     }
-    return buttonLayout()[0].rect; // every button has its row (window_layout.cpp checks)
+    return FocusMove::Stays; // not reached: kFocusMoves asks for the actions of the enum alone
 }
+
+// By the action's place in the enum, Nothing the last.
+constexpr std::size_t kActionCount = static_cast<std::size_t>(KeyAction::Nothing) + 1;
+
+consteval std::array<FocusMove, kActionCount> focusMoves() {
+    std::array<FocusMove, kActionCount> moves{};
+    for (std::size_t i = 0; i < kActionCount; ++i) {
+        moves[i] = focusMoveOf(static_cast<KeyAction>(i));
+    }
+    return moves;
+}
+constexpr std::array<FocusMove, kActionCount> kFocusMoves = focusMoves();
 
 // Twice the centre, to stay in whole twips.
 int centreX2(const TwipsRect& r) noexcept { return 2 * r.left + r.width; }
@@ -62,7 +75,7 @@ std::optional<Distance> distance(const TwipsRect& from, const TwipsRect& to, Key
 }
 
 Button across(Button focused, KeyAction arrow) noexcept {
-    const TwipsRect& from = rectOf(focused);
+    const TwipsRect& from = layoutOf(focused).rect;
     Button best = focused;
     std::optional<Distance> bestDistance;
     for (const ButtonLayout& layout : buttonLayout()) {
@@ -70,12 +83,11 @@ Button across(Button focused, KeyAction arrow) noexcept {
         if (!d.has_value()) {
             continue;
         }
-        // Nearest in the direction, then nearest in line, then the left (or upper) one.
+        // Nearest in the direction, then nearest in line; of two as near, the one met first, the
+        // left (or upper) one, as the table is in reading order (window_layout.cpp checks).
         const bool better = !bestDistance.has_value() || d->along < bestDistance->along ||
                             (d->along == bestDistance->along &&
-                             (std::abs(d->across) < std::abs(bestDistance->across) ||
-                              (std::abs(d->across) == std::abs(bestDistance->across) &&
-                               d->across < bestDistance->across)));
+                             std::abs(d->across) < std::abs(bestDistance->across));
         if (better) {
             best = layout.button;
             bestDistance = d;
@@ -84,48 +96,29 @@ Button across(Button focused, KeyAction arrow) noexcept {
     return best;
 }
 
+// The focused button is at index focus - 1 of the focus order, its focus place counting from 1.
 Button alongOrder(Button focused, bool forwards) noexcept {
     const std::span<const Button, kButtonCount> order = focusOrder();
     const std::size_t n = order.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        if (order[i] == focused) {
-            return order[forwards ? (i + 1) % n : (i + n - 1) % n];
-        }
-    }
-    return focused;
+    const auto i = static_cast<std::size_t>(layoutOf(focused).focus - 1);
+    return order[forwards ? (i + 1) % n : (i + n - 1) % n];
 }
 
 } // namespace
 
-std::span<const Button, kButtonCount> focusOrder() noexcept {
-    static const std::array<Button, kButtonCount> order = [] {
-        std::array<Button, kButtonCount> byPlace{};
-        for (const ButtonLayout& layout : buttonLayout()) {
-            byPlace[static_cast<std::size_t>(layout.focus - 1)] = layout.button;
-        }
-        return byPlace;
-    }();
-    return order;
+Button focusAfter(Button focused, KeyAction action) noexcept {
+    const FocusMove move = kFocusMoves[static_cast<std::size_t>(action)];
+    if (move == FocusMove::Across) {
+        return across(focused, action);
+    }
+    if (move == FocusMove::Stays) {
+        return focused;
+    }
+    return alongOrder(focused, move == FocusMove::Forwards);
 }
 
-Button focusAfter(Button focused, KeyAction action) noexcept {
-    switch (action) {
-    case KeyAction::FocusNext:
-        return alongOrder(focused, true);
-    case KeyAction::FocusPrevious:
-        return alongOrder(focused, false);
-    case KeyAction::FocusUp:
-    case KeyAction::FocusDown:
-    case KeyAction::FocusLeft:
-    case KeyAction::FocusRight:
-        return across(focused, action);
-    case KeyAction::PressFocused:
-    case KeyAction::CopyDisplay:
-    case KeyAction::OpenDisplayMenu:
-    case KeyAction::Nothing:
-        break;
-    }
-    return focused;
+bool movesFocus(KeyAction action) noexcept {
+    return kFocusMoves[static_cast<std::size_t>(action)] != FocusMove::Stays;
 }
 
 } // namespace quorvane::ui::model

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "buttons.hpp"
+#include "window_layout.hpp"
 
 namespace quorvane::ui::model {
 
@@ -29,7 +30,7 @@ enum class Key {
     Escape,
     Copy,        // Ctrl+C (and Ctrl+Insert)
     ContextMenu, // the menu key, Shift+F10
-    Typed,       // any key that types a character: digits, operators, letters
+    Typed,       // any key that types a character: digits, operators, letters; stays the last
 };
 
 enum class KeyAction {
@@ -42,7 +43,7 @@ enum class KeyAction {
     FocusRight,
     CopyDisplay, // the display's text goes to the clipboard when copyOffered; nothing is pressed
     OpenDisplayMenu, // the display's context menu opens, with "Copy" (displayMenu says whether)
-    Nothing,         // no cancel button, and no typing into the display
+    Nothing,         // no cancel button, and no typing into the display; stays the last
 };
 
 struct KeyRule {
@@ -50,6 +51,7 @@ struct KeyRule {
     KeyAction action;
 };
 
+// Every key's rule, in the order of the enum, so that a key's rule is found by its place.
 inline constexpr std::array kKeyRules{
     KeyRule{Key::Tab, KeyAction::FocusNext},
     KeyRule{Key::ShiftTab, KeyAction::FocusPrevious},
@@ -67,19 +69,23 @@ inline constexpr std::array kKeyRules{
     KeyRule{Key::Typed, KeyAction::Nothing},
 };
 
-// A key without a rule does nothing.
-constexpr KeyAction actionFor(Key key) noexcept {
-    for (const KeyRule& rule : kKeyRules) {
-        if (rule.key == key) {
-            return rule.action;
+static_assert(
+    []() consteval {
+        for (std::size_t i = 0; i < kKeyRules.size(); ++i) {
+            if (kKeyRules[i].key != static_cast<Key>(i)) {
+                return false;
+            }
         }
-    }
-    return KeyAction::Nothing;
+        return kKeyRules.size() == static_cast<std::size_t>(Key::Typed) + 1;
+    }(),
+    "kKeyRules (ui/model/window_rules.hpp): every key has exactly one rule, at its place in the "
+    "enum");
+
+constexpr KeyAction actionFor(Key key) noexcept {
+    return kKeyRules[static_cast<std::size_t>(key)].action;
 }
 
-// The buttons in the focus order (the layout table's focus places, ascending); the display
-// comes before them but is never focused. The focus starts on the first.
-std::span<const Button, kButtonCount> focusOrder() noexcept;
+// The focus order, where the focus starts, is the layout table's (focusOrder, window_layout.hpp).
 
 // Where a focus action takes the focus from `focused`: along the focus order for the Tab keys
 // (round from the last to the first), across the keypad for the arrows, by the layout table's
@@ -89,6 +95,10 @@ std::span<const Button, kButtonCount> focusOrder() noexcept;
 // keypad's edge the focus stays, as on a keypad: nothing wraps round. Any other action leaves the
 // focus where it is.
 Button focusAfter(Button focused, KeyAction action) noexcept;
+
+// Whether an action moves the focus: the Tab keys' and the arrows' do, by focusAfter (or by the
+// toolkit, where it moves the focus the same way); every other leaves it where it is.
+bool movesFocus(KeyAction action) noexcept;
 
 // The window's default push button: the focused button, since it is what Enter presses, and
 // with the focus on no button (the window inactive, say) this one.

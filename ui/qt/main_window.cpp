@@ -327,25 +327,13 @@ bool mainFrm::eventFilter(QObject* watched, QEvent* event) {
         return QDialog::eventFilter(watched, event);
     }
     const model::KeyAction action = model::actionFor(*key);
-    switch (action) {
-    case model::KeyAction::PressFocused:
-        return QDialog::eventFilter(watched, event);
-    case model::KeyAction::FocusNext:
-    case model::KeyAction::FocusPrevious:
-    case model::KeyAction::FocusUp:
-    case model::KeyAction::FocusDown:
-    case model::KeyAction::FocusLeft:
-    case model::KeyAction::FocusRight:
+    if (model::movesFocus(action)) {
         if (const Button to = model::focusAfter(*focused, action); to != *focused) {
             buttonOf(to)->setFocus(Qt::TabFocusReason);
         }
         return true;
-    case model::KeyAction::CopyDisplay:
-    case model::KeyAction::OpenDisplayMenu:
-    case model::KeyAction::Nothing:
-        return true;
     }
-    return true;
+    return action == model::KeyAction::PressFocused ? QDialog::eventFilter(watched, event) : true;
 }
 
 // Escape, the platform's copy key and the menu keys do what the window's rules say
@@ -362,29 +350,18 @@ void mainFrm::keyPressEvent(QKeyEvent* event) {
         QDialog::keyPressEvent(event);
         return;
     }
-    switch (model::actionFor(*key)) {
-    case model::KeyAction::CopyDisplay:
-        copyDisplay();
-        event->accept();
-        return;
-    case model::KeyAction::Nothing:
-        event->accept();
-        return;
-    case model::KeyAction::OpenDisplayMenu:
-        openDisplayMenu(txtRes_->mapToGlobal(QPoint(0, txtRes_->height())),
-                        model::MenuOpenedBy::Keyboard);
-        event->accept();
-        return;
-    case model::KeyAction::PressFocused:
-    case model::KeyAction::FocusNext:
-    case model::KeyAction::FocusPrevious:
-    case model::KeyAction::FocusUp:
-    case model::KeyAction::FocusDown:
-    case model::KeyAction::FocusLeft:
-    case model::KeyAction::FocusRight:
+    const model::KeyAction action = model::actionFor(*key);
+    if (action == model::KeyAction::PressFocused || model::movesFocus(action)) {
         QDialog::keyPressEvent(event);
         return;
     }
+    if (action == model::KeyAction::CopyDisplay) {
+        copyDisplay();
+    } else if (action == model::KeyAction::OpenDisplayMenu) {
+        openDisplayMenu(txtRes_->mapToGlobal(QPoint(0, txtRes_->height())),
+                        model::MenuOpenedBy::Keyboard);
+    }
+    event->accept();
 }
 
 // A disabled display passes its context-menu requests on to the window; on the display they open
