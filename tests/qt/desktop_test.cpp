@@ -133,6 +133,40 @@ private:
             QTest::mouseClick(button(name), Qt::LeftButton);
         }
     }
+    // Once the event loop runs again, which is inside the loop of a menu that opens: notes the
+    // items of the popup menu then open ("Copy", "Copy (greyed)"), chooses its first item and
+    // closes it.
+    void chooseTheFirstItemOnceAMenuOpens(QStringList& offered) {
+        QTimer::singleShot(0, this, [&offered] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (menu == nullptr) {
+                return;
+            }
+            for (QAction* action : menu->actions()) {
+                offered << action->text() + (action->isEnabled() ? "" : " (greyed)");
+            }
+            if (!menu->actions().isEmpty()) {
+                menu->actions().constFirst()->trigger();
+            }
+            menu->close();
+        });
+    }
+    // Once the event loop runs again: notes whether a popup is open then, and closes it.
+    void closeAPopupOnceOneOpens(bool& opened) {
+        QTimer::singleShot(0, this, [&opened] {
+            if (QWidget* popup = QApplication::activePopupWidget()) {
+                opened = true;
+                popup->close();
+            }
+        });
+    }
+    // A request for a menu on the middle of `control`, by the mouse's right button or the
+    // keyboard.
+    static void requestMenu(QWidget* control, QContextMenuEvent::Reason by) {
+        const QPoint middle = control->rect().center();
+        QContextMenuEvent request(by, middle, control->mapToGlobal(middle));
+        QApplication::sendEvent(control, &request);
+    }
     void open() {
         window_ = std::make_unique<quorvane::ui::qt::mainFrm>();
         // A screen reader listens: Qt's accessibility layer tells the window, as when one starts.
@@ -307,20 +341,8 @@ void DesktopTest::contextMenuOnTheDisplayCopies() {
     click({"cmdSeven", "cmdDot", "cmdFive"});
     QWidget* focused = QApplication::focusWidget();
     QStringList offered;
-    QTimer::singleShot(0, this, [&offered] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (menu == nullptr) {
-            return;
-        }
-        for (QAction* action : menu->actions()) {
-            offered << action->text();
-        }
-        menu->actions().constFirst()->trigger();
-        menu->close();
-    });
-    const QPoint inside = display()->rect().center();
-    QContextMenuEvent request(QContextMenuEvent::Mouse, inside, display()->mapToGlobal(inside));
-    QApplication::sendEvent(display(), &request);
+    chooseTheFirstItemOnceAMenuOpens(offered);
+    requestMenu(display(), QContextMenuEvent::Mouse);
     QCOMPARE(offered, QStringList{"Copy"});
     QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("7.5"));
     QCOMPARE(window_->focusWidget(), focused);
@@ -329,16 +351,8 @@ void DesktopTest::contextMenuOnTheDisplayCopies() {
 
     // Elsewhere in the window there is no menu.
     bool menuOpened = false;
-    QTimer::singleShot(0, this, [&menuOpened] {
-        if (QWidget* popup = QApplication::activePopupWidget()) {
-            menuOpened = true;
-            popup->close();
-        }
-    });
-    const QPoint onButton = button("cmdSix")->rect().center();
-    QContextMenuEvent elsewhere(QContextMenuEvent::Mouse, onButton,
-                                button("cmdSix")->mapToGlobal(onButton));
-    QApplication::sendEvent(button("cmdSix"), &elsewhere);
+    closeAPopupOnceOneOpens(menuOpened);
+    requestMenu(button("cmdSix"), QContextMenuEvent::Mouse);
     QCoreApplication::processEvents();
     QVERIFY(!menuOpened);
 }
@@ -364,21 +378,9 @@ void DesktopTest::menuKeysOpenTheDisplaysMenu() {
     QWidget* focused = QApplication::focusWidget();
     QCOMPARE(focused, button("cmdThree"));
     QStringList offered;
-    QTimer::singleShot(0, this, [&offered] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (menu == nullptr) {
-            return;
-        }
-        for (QAction* action : menu->actions()) {
-            offered << action->text() + (action->isEnabled() ? "" : " (greyed)");
-        }
-        menu->actions().constFirst()->trigger();
-        menu->close();
-    });
+    chooseTheFirstItemOnceAMenuOpens(offered);
     if (asRequest) {
-        const QPoint at = focused->rect().center();
-        QContextMenuEvent request(QContextMenuEvent::Keyboard, at, focused->mapToGlobal(at));
-        QApplication::sendEvent(focused, &request);
+        requestMenu(focused, QContextMenuEvent::Keyboard);
     } else {
         QTest::keyClick(focused, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     }
@@ -402,18 +404,8 @@ void DesktopTest::copyingAnEmptyDisplayKeepsTheClipboard() {
     QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("kept"));
     QCOMPARE(recorder.settled(), std::vector<QString>{});
     QStringList offered;
-    QTimer::singleShot(0, this, [&offered] {
-        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
-            for (QAction* action : menu->actions()) {
-                offered << action->text() + (action->isEnabled() ? "" : " (greyed)");
-                action->trigger(); // a greyed-out action does nothing when triggered
-            }
-            menu->close();
-        }
-    });
-    const QPoint inside = display()->rect().center();
-    QContextMenuEvent request(QContextMenuEvent::Mouse, inside, display()->mapToGlobal(inside));
-    QApplication::sendEvent(display(), &request);
+    chooseTheFirstItemOnceAMenuOpens(offered); // a greyed-out action does nothing when triggered
+    requestMenu(display(), QContextMenuEvent::Mouse);
     QCOMPARE(offered, QStringList{"Copy (greyed)"});
     QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("kept"));
 }
@@ -460,10 +452,7 @@ void DesktopTest::theDisplaysMenuOpensAsTheModelSays() {
         if (row.by == MenuOpenedBy::Keyboard) {
             QTest::keyClick(focused, Qt::Key_Menu);
         } else {
-            const QPoint inside = display()->rect().center();
-            QContextMenuEvent request(QContextMenuEvent::Mouse, inside,
-                                      display()->mapToGlobal(inside));
-            QApplication::sendEvent(display(), &request);
+            requestMenu(display(), QContextMenuEvent::Mouse);
         }
         QCoreApplication::processEvents();
         const QByteArray where = QByteArray::fromStdString("display \"" + shown + "\"");
@@ -745,12 +734,7 @@ void DesktopTest::otherKeysOpenNoMenu() {
     click({"cmdFour"});
     QWidget* focused = QApplication::focusWidget();
     bool opened = false;
-    QTimer::singleShot(0, this, [&opened] {
-        if (QWidget* popup = QApplication::activePopupWidget()) {
-            opened = true;
-            popup->close();
-        }
-    });
+    closeAPopupOnceOneOpens(opened);
     QTest::keyClick(focused, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     QCoreApplication::processEvents();
     QVERIFY(!opened);
