@@ -13,7 +13,7 @@ import shutil
 
 import harness
 from harness import check, wait_for
-from orca_test import heard, private_orca, settle, spoken
+from orca_test import calculator_with_orca, heard, private_orca, settle, spoken
 
 CHECK_SECONDS = 170
 
@@ -74,14 +74,7 @@ def run(args):
     with harness.private_x_server() as display, private_orca(display) as (_reader, log):
         try:
             # English: the keys.
-            with harness.calculator(program=args.program, display=display) as process:
-                window = harness.find_window(display, process)
-                harness.find_dialog(desktop, process)
-                harness.x_tool(display, "xdotool", "windowfocus", "--sync", window)
-                wait_for(lambda: any("Zero" in s for s in spoken(log)), "Orca to read the focus",
-                         timeout=30)
-                settle(log)
-
+            with calculator_with_orca(args.program, display, log, desktop):
                 # The menu key on the empty display: no menu, nothing to leave; Tab moves on.
                 for menu_keys in (["Menu"], ["shift+F10"]):
                     before = settle(log, quiet=0.5)
@@ -104,14 +97,8 @@ def run(args):
             # reads the display's text).
             env = {"LANG": "de_DE.UTF-8", "LC_ALL": "de_DE.UTF-8", "LANGUAGE": ""}
             settle(log, quiet=0.5)
-            with harness.calculator(program=args.program, display=display,
-                                    extra_env=env) as process:
-                window = harness.find_window(display, process)
-                dialog = harness.find_dialog(desktop, process)
-                harness.x_tool(display, "xdotool", "windowfocus", "--sync", window)
-                wait_for(lambda: any(german_zero in s for s in spoken(log)),
-                         f"Orca to read the focus, {german_zero!r}", timeout=30)
-                settle(log)
+            with calculator_with_orca(args.program, display, log, desktop, focus=german_zero,
+                                      extra_env=env) as (_process, dialog):
                 # 1 / 0 =, by the arrows: Up to 1; up and right to /; down and left to 0; = .
                 for group in (["Up", "space"], ["Up", "Up", "Right", "Right", "Right", "Right",
                                                 "space"],

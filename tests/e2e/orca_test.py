@@ -233,18 +233,27 @@ def private_orca(display, extra_env=None):
         check(not left, f"Orca left running: {harness.describe(left)}")
 
 
+@contextlib.contextmanager
+def calculator_with_orca(program, display, log, desktop=None, focus="Zero", extra_env=None):
+    """Starts the calculator on the display where private_orca's Orca listens (its speech log
+    `log`), gives its window the focus and yields (process, dialog) once Orca has read the focused
+    button, named `focus` in the window's language, and fallen silent. Given the AT-SPI desktop,
+    the window is found in the accessibility tree first (the dialog; None without)."""
+    with harness.calculator(program=program, display=display, extra_env=extra_env) as process:
+        window = harness.find_window(display, process)
+        dialog = harness.find_dialog(desktop, process) if desktop is not None else None
+        harness.x_tool(display, "xdotool", "windowfocus", "--sync", window)
+        wait_for(lambda: any(focus in s for s in spoken(log)), f"Orca to read the focus, {focus!r}",
+                 timeout=30)
+        settle(log)
+        yield process, dialog
+
+
 def run(args):
     desktop = harness.accessibility_desktop()
     with harness.private_x_server() as display, private_orca(display) as (reader, log):
         try:
-            with harness.calculator(program=args.program, display=display) as process:
-                window = harness.find_window(display, process)
-                harness.find_dialog(desktop, process)
-                harness.x_tool(display, "xdotool", "windowfocus", "--sync", window)
-                wait_for(lambda: any("Zero" in s for s in spoken(log)), "Orca to read the focus",
-                         timeout=30)
-                settle(log)
-
+            with calculator_with_orca(args.program, display, log, desktop):
                 def press(moves, name, result):
                     """Moves the focus to `name`, presses it, and checks what Orca says."""
                     if moves:
