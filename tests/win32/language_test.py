@@ -22,6 +22,7 @@ from window_test import BUTTON_IDS, Session, end_wineserver, window_manager  # n
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 import harness  # noqa: E402
+from catalog_texts import read_catalog  # noqa: E402
 from harness import CheckFailed, check  # noqa: E402
 
 WS_EX_LAYOUTRTL = 0x00400000
@@ -41,20 +42,6 @@ SUMS = [(["cmdZero", "cmdDot", "cmdFive", "cmdPlus", "cmdZero", "cmdDot", "cmdTw
 
 def spoken(template, texts):
     return re.sub(r"\{([^}]*)\}", lambda m: texts[f"announcement/{m[1]}"], template)
-
-
-def read_catalog(path):
-    """{context: text} of a catalog's (or, with msgstr empty, the template's) entries; the
-    contexts that hold more than one text (the announcement's words) also as "context/English"."""
-    with open(path, encoding="utf-8") as f:
-        text = f.read()
-    entries = re.findall(r'^msgctxt "(.*)"\nmsgid "(.*)"\nmsgstr "(.*)"$', text, re.M)
-    texts = {}
-    for context, english, translation in entries:
-        shown = (translation or english).replace('\\"', '"')
-        texts[context] = shown
-        texts[f"{context}/{english}"] = shown
-    return texts
 
 
 def check_locale(args, locale, texts):
