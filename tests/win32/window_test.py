@@ -620,17 +620,8 @@ def check_copy_keys(session):
 
 def check_contrast(session, shot):
     """The display's text against its background, on a screenshot after the click sequences."""
-    left, top, width, height = session.window["controls"][0]["rect"]
-    x0, y0 = (int(v) for v in session.window["client"][:2])
-    subprocess.run(["import", "-display", session.display, "-window", "root", shot], check=True,
-                   timeout=30)
-    crop = f"{width - 4}x{height - 4}+{x0 + left + 2}+{y0 + top + 2}"
-    histogram = subprocess.run(
-        ["convert", shot, "-crop", crop, "-format", "%c", "histogram:info:-"],
-        capture_output=True, text=True, check=True).stdout
-    colours = [(int(m[0]), (int(m[1]), int(m[2]), int(m[3])))
-               for m in re.findall(r"^\s*(\d+):\s*\(\s*(\d+),\s*(\d+),\s*(\d+)", histogram, re.M)]
-    check(len(colours) >= 2, f"the display shows no text: {histogram!r}")
+    colours = window_details.colours_inside(session, shot, DISPLAY_ID, 2)
+    check(len(colours) >= 2, f"the display shows no text: its colours {colours}")
     background = max(colours)[1]
     ink = max((c for _, c in colours), key=lambda c: harness.contrast(c, background))
     ratio = harness.contrast(ink, background)
