@@ -771,45 +771,47 @@ def check_manifest(text, version):
     check(root.find(f"{ASM_V3}trustInfo") is not None, "no requested execution level")
 
 
-def file_checks(args):
-    out = wine_prefix(args).run(args.probe, "file", args.program, timeout=60)
-    check(out.returncode == 0, f"the probe cannot open {args.program}: status {out.returncode}")
+def program_file(args, path):
+    """A program file's resources as the probe reads them, once it has checked that the file
+    carries the calculator's icon, all five images loading: {what: value}, the version record's
+    strings by their names."""
+    out = wine_prefix(args).run(args.probe, "file", path, timeout=60)
+    check(out.returncode == 0, f"the probe cannot open {path}: status {out.returncode}")
     lines = [line.split("\t") for line in out.stdout.replace("\r\n", "\n").splitlines()]
     icons = [tuple(f[1:]) for f in lines if f[0] == "icon"]
     want = [(str(s), str(s), "24", "loads") for s in (16, 32, 48, 64, 72)]
     check(icons == want, f"icon images {icons}, expected {want}")
-    values = {f[0] if f[0] != "string" else f[1]: f[-1] for f in lines}
+    return {f[0] if f[0] != "string" else f[1]: f[-1] for f in lines}
+
+
+def check_version_record(args, values, file_name):
+    """The version record of the build's version: the numbers, and the text as Windows writes it
+    (A.BB), both CMake's, not typed twice; the original file name `file_name`."""
+    version, text = args.version, args.version_text
+    for key, want_value in (("file-version", version), ("product-version", version),
+                            ("FileVersion", text), ("ProductVersion", text),
+                            ("OriginalFilename", file_name)):
+        check(values.get(key) == want_value, f"{key}: {values.get(key)!r}, expected {want_value!r}")
+
+
+def file_checks(args):
+    values = program_file(args, args.program)
     check(values.get("icon-groups") == "1", f"icon groups: {values.get('icon-groups')}")
     check_manifest(values.get("manifest"), args.version)
-    for key, want_value in (("file-version", args.version), ("product-version", args.version),
-                            ("FileVersion", args.version_text),
-                            ("ProductVersion", args.version_text),
-                            ("OriginalFilename", "quorvane.exe")):
-        check(values.get(key) == want_value, f"{key}: {values.get(key)!r}, expected {want_value!r}")
+    check_version_record(args, values, "quorvane.exe")
 
 
 def keys_file_checks(args):
     """quorvane-keys.exe carries the calculator's icon, a manifest naming the Windows versions it
-    was made for, and a version record of the project's version (CMake's, not typed twice)."""
-    out = wine_prefix(args).run(args.probe, "file", args.keys, timeout=60)
-    check(out.returncode == 0, f"the probe cannot open {args.keys}: status {out.returncode}")
-    lines = [line.split("\t") for line in out.stdout.replace("\r\n", "\n").splitlines()]
-    icons = [tuple(f[1:]) for f in lines if f[0] == "icon"]
-    want = [(str(s), str(s), "24", "loads") for s in (16, 32, 48, 64, 72)]
-    check(icons == want, f"icon images {icons}, expected {want}")
-    values = {f[0] if f[0] != "string" else f[1]: f[-1] for f in lines}
+    was made for, and a version record of the project's version, as quorvane.exe's."""
+    values = program_file(args, args.keys)
     manifest = values.get("manifest")
     check(manifest is not None, "quorvane-keys.exe has no manifest")
     root = ElementTree.fromstring(manifest.strip())
     systems = {s.get("Id") for s in root.iter(COMPATIBILITY + "supportedOS")}
     check(WINDOWS_10_AND_11 in systems, f"supported systems {sorted(systems)}")
     check(root.find(f"{ASM_V3}trustInfo") is not None, "no requested execution level")
-    # The version record as quorvane.exe's: the numbers, and the text as Windows writes it (A.BB).
-    version, text = args.version, args.version_text
-    for key, want_value in (("file-version", version), ("product-version", version),
-                            ("FileVersion", text), ("ProductVersion", text),
-                            ("OriginalFilename", "quorvane-keys.exe")):
-        check(values.get(key) == want_value, f"{key}: {values.get(key)!r}, expected {want_value!r}")
+    check_version_record(args, values, "quorvane-keys.exe")
 
 
 def main():
