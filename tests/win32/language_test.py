@@ -14,7 +14,6 @@ import argparse
 import os
 import re
 import sys
-import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import window_test  # noqa: E402
@@ -23,7 +22,7 @@ from window_test import BUTTON_IDS, Session, end_wineserver, window_manager  # n
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 import harness  # noqa: E402
 from catalog_texts import read_catalog  # noqa: E402
-from harness import CheckFailed, check  # noqa: E402
+from harness import check  # noqa: E402
 
 WS_EX_LAYOUTRTL = 0x00400000
 
@@ -100,20 +99,16 @@ def main():
                    "--prefix", "--po-dir", "--menu-text-check"):
         parser.add_argument(option, required=True)
     args = parser.parse_args()
-    harness.watchdog(170)
-    started = time.monotonic()
-    english = read_catalog(os.path.join(args.po_dir, "quorvane.pot"))
-    try:
+
+    def every_locale():
+        english = read_catalog(os.path.join(args.po_dir, "quorvane.pot"))
         window_test.default_dpi(args)
         for locale, language in LOCALES:
             catalog = os.path.join(args.po_dir, f"{language}.po")
             texts = read_catalog(catalog) if language else english
             check_locale(args, locale, texts)
-    except CheckFailed as failure:
-        print("FAILED:", failure, file=sys.stderr)
-        return 1
-    print(f"passed in {time.monotonic() - started:.1f} s")
-    return 0
+
+    return window_test.run_check(every_locale)
 
 
 if __name__ == "__main__":

@@ -814,6 +814,22 @@ def keys_file_checks(args):
     check_version_record(args, values, "quorvane-keys.exe")
 
 
+def run_check(work):
+    """Runs work(), a check of the program under Wine, and returns the exit status: 0 when it
+    passed, saying how long it took, 1 when it failed, saying why. A check still running after
+    170 s fails (about 50 s alone under Wine 8 or 10; the rest is for a machine busy with other
+    work)."""
+    harness.watchdog(170)
+    started = time.monotonic()
+    try:
+        work()
+    except CheckFailed as failure:
+        print("FAILED:", failure, file=sys.stderr)
+        return 1
+    print(f"passed in {time.monotonic() - started:.1f} s")
+    return 0
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__,
                                      formatter_class=argparse.RawDescriptionHelpFormatter)
@@ -827,17 +843,9 @@ def main():
     parser.add_argument("--version-text")
     parser.add_argument("what", choices=("window", "file", "bold", "keys-file"))
     args = parser.parse_args()
-    # About 50 s alone under Wine 8 or 10; the rest is for a machine busy with other work.
-    harness.watchdog(170)
-    started = time.monotonic()
-    try:
-        {"window": window_checks, "file": file_checks, "bold": bold_checks,
-         "keys-file": keys_file_checks}[args.what](args)
-    except CheckFailed as failure:
-        print("FAILED:", failure, file=sys.stderr)
-        return 1
-    print(f"passed in {time.monotonic() - started:.1f} s")
-    return 0
+    checks = {"window": window_checks, "file": file_checks, "bold": bold_checks,
+              "keys-file": keys_file_checks}
+    return run_check(lambda: checks[args.what](args))
 
 
 if __name__ == "__main__":
