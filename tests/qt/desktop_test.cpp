@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include <QAccessible>
@@ -43,6 +44,14 @@ double contrast(const QColor& a, const QColor& b) {
     const double lb = luminance(b);
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
+
+// The arrow keys, and where each takes the focus.
+constexpr std::pair<Qt::Key, quorvane::ui::model::KeyAction> kArrows[] = {
+    {Qt::Key_Up, quorvane::ui::model::KeyAction::FocusUp},
+    {Qt::Key_Down, quorvane::ui::model::KeyAction::FocusDown},
+    {Qt::Key_Left, quorvane::ui::model::KeyAction::FocusLeft},
+    {Qt::Key_Right, quorvane::ui::model::KeyAction::FocusRight},
+};
 
 // A palette as a desktop scheme gives it: window, text and base colours, and the faded colours it
 // picks for disabled text, which are what made the display hard to read.
@@ -535,14 +544,9 @@ void DesktopTest::aCopyIsConfirmed() {
 // From every button each arrow key moves the focus where the model says, and the default button
 // follows it.
 void DesktopTest::arrowKeysMoveAsTheModelSays() {
-    using quorvane::ui::model::KeyAction;
-    const std::pair<Qt::Key, KeyAction> arrows[] = {{Qt::Key_Up, KeyAction::FocusUp},
-                                                    {Qt::Key_Down, KeyAction::FocusDown},
-                                                    {Qt::Key_Left, KeyAction::FocusLeft},
-                                                    {Qt::Key_Right, KeyAction::FocusRight}};
     for (const quorvane::ui::model::ButtonLayout& layout : quorvane::ui::model::buttonLayout()) {
         const char* from = quorvane::buttonInfo(layout.button).name.data();
-        for (const auto& [key, action] : arrows) {
+        for (const auto& [key, action] : kArrows) {
             // The keypad's arrows, with Num Lock off, are the same keys.
             for (const Qt::KeyboardModifier keypad : {Qt::NoModifier, Qt::KeypadModifier}) {
                 button(from)->setFocus(Qt::TabFocusReason);
@@ -562,14 +566,9 @@ void DesktopTest::arrowKeysMoveAsTheModelSays() {
 // not the arrow the window moves across the keypad with. From Sqrt, whose neighbours in the Tab
 // order are none of its neighbours on the keypad.
 void DesktopTest::heldArrowsAreNotTheKeypads() {
-    using quorvane::ui::model::KeyAction;
-    const std::pair<Qt::Key, KeyAction> arrows[] = {{Qt::Key_Up, KeyAction::FocusUp},
-                                                    {Qt::Key_Down, KeyAction::FocusDown},
-                                                    {Qt::Key_Left, KeyAction::FocusLeft},
-                                                    {Qt::Key_Right, KeyAction::FocusRight}};
     for (const Qt::KeyboardModifier held :
          {Qt::ControlModifier, Qt::AltModifier, Qt::ShiftModifier}) {
-        for (const auto& [key, action] : arrows) {
+        for (const auto& [key, action] : kArrows) {
             const quorvane::Button across =
                 quorvane::ui::model::focusAfter(quorvane::Button::cmdSqrt, action);
             if (across == quorvane::Button::cmdSqrt) {
