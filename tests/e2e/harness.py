@@ -200,6 +200,17 @@ def private_x_server():
         stop(server)
 
 
+def changed_environment(env, changes):
+    """Makes `changes` in the environment `env` and returns it: a name given None is removed, any
+    other set to its value."""
+    for name, value in changes.items():
+        if value is None:
+            env.pop(name, None)
+        else:
+            env[name] = value
+    return env
+
+
 @contextlib.contextmanager
 def calculator(program, display, extra_env=None):
     """Starts the program on the display with the accessibility bridge on, and yields it.

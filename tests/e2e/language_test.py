@@ -14,6 +14,7 @@ import sys
 
 import harness
 import window_layout
+from catalog_texts import read_catalog
 from harness import check, press, wait_for
 
 # Locale, catalog (None: English). Arabic and Hebrew have none but turn the text direction round.
@@ -26,20 +27,6 @@ SUMS = [
       "cmdEqual"], "0.75"),
     (["cmdCac", "cmdNine", "cmdZero", "cmdTan"], "Overflow Error!"),
 ]
-
-
-def read_catalog(path):
-    """{context: text} of a catalog's (or, with msgstr empty, the template's) entries, the first
-    of a context that holds more than one; each also as "context/English"."""
-    with open(path, encoding="utf-8") as f:
-        text = f.read()
-    entries = re.findall(r'^msgctxt "(.*)"\nmsgid "(.*)"\nmsgstr "(.*)"$', text, re.M)
-    texts = {}
-    for context, english, translation in entries:
-        shown = (translation or english).replace('\\"', '"')
-        texts.setdefault(context, shown)
-        texts[f"{context}/{english}"] = shown
-    return texts
 
 
 def left_edge(accessible):

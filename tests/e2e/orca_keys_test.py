@@ -9,11 +9,10 @@ Orca runs privately, as in orca_test.py (whose helpers this check uses), beside 
 
 import argparse
 import re
-import shutil
 
 import harness
 from harness import check, wait_for
-from orca_test import heard, private_orca, settle, spoken
+from orca_test import calculator_with_orca, heard, private_orca, settle, spoken
 
 CHECK_SECONDS = 170
 
@@ -71,62 +70,46 @@ def run(args):
     division = catalog_text(german, "announcement", "Division by zero!")
     german_zero = catalog_text(german, "cmdZero", "Zero")
     german_equals = catalog_text(german, "cmdEqual", "Equals")
-    with harness.private_x_server() as display, private_orca(display) as (_reader, log):
-        try:
-            # English: the keys.
-            with harness.calculator(program=args.program, display=display) as process:
-                window = harness.find_window(display, process)
-                harness.find_dialog(desktop, process)
-                harness.x_tool(display, "xdotool", "windowfocus", "--sync", window)
-                wait_for(lambda: any("Zero" in s for s in spoken(log)), "Orca to read the focus",
-                         timeout=30)
-                settle(log)
+    with harness.private_x_server() as display, \
+            private_orca(display, keep_log=args.speech_log) as (_reader, log):
+        # English: the keys.
+        with calculator_with_orca(args.program, display, log, desktop):
+            # The menu key on the empty display: no menu, nothing to leave; Tab moves on.
+            for menu_keys in (["Menu"], ["shift+F10"]):
+                before = settle(log, quiet=0.5)
+                keys(display, *menu_keys)
+                after = settle(log, quiet=1.5)
+                said = spoken(log)[before:after]
+                print(f"{menu_keys[0]} on the empty display: {said}")
+                check(not any("Copy" in s or "menu" in s.lower() for s in said),
+                      f"{menu_keys[0]} on the empty display opened a menu: {said}")
+            says(display, log, ["Tab"], "One", "Tab after the menu keys")
+            says(display, log, ["shift+Tab"], "Zero", "Shift+Tab")
 
-                # The menu key on the empty display: no menu, nothing to leave; Tab moves on.
-                for menu_keys in (["Menu"], ["shift+F10"]):
-                    before = settle(log, quiet=0.5)
-                    keys(display, *menu_keys)
-                    after = settle(log, quiet=1.5)
-                    said = spoken(log)[before:after]
-                    print(f"{menu_keys[0]} on the empty display: {said}")
-                    check(not any("Copy" in s or "menu" in s.lower() for s in said),
-                          f"{menu_keys[0]} on the empty display opened a menu: {said}")
-                says(display, log, ["Tab"], "One", "Tab after the menu keys")
-                says(display, log, ["shift+Tab"], "Zero", "Shift+Tab")
+            # Across the keypad.
+            says(display, log, ["Up"], "One", "Up from Zero")
+            says(display, log, ["Right"], "Two", "Right from One")
+            announced(display, log, ["space"], "2", "Space on Two")
+            announced(display, log, ["ctrl+c"], "Copied 2", "Ctrl+C")
 
-                # Across the keypad.
-                says(display, log, ["Up"], "One", "Up from Zero")
-                says(display, log, ["Right"], "Two", "Right from One")
-                announced(display, log, ["space"], "2", "Space on Two")
-                announced(display, log, ["ctrl+c"], "Copied 2", "Ctrl+C")
-
-            # German: the message in German, the display in English (the accessibility check
-            # reads the display's text).
-            env = {"LANG": "de_DE.UTF-8", "LC_ALL": "de_DE.UTF-8", "LANGUAGE": ""}
-            settle(log, quiet=0.5)
-            with harness.calculator(program=args.program, display=display,
-                                    extra_env=env) as process:
-                window = harness.find_window(display, process)
-                dialog = harness.find_dialog(desktop, process)
-                harness.x_tool(display, "xdotool", "windowfocus", "--sync", window)
-                wait_for(lambda: any(german_zero in s for s in spoken(log)),
-                         f"Orca to read the focus, {german_zero!r}", timeout=30)
-                settle(log)
-                # 1 / 0 =, by the arrows: Up to 1; up and right to /; down and left to 0; = .
-                for group in (["Up", "space"], ["Up", "Up", "Right", "Right", "Right", "Right",
-                                                "space"],
-                              ["Down", "Down", "Down", "Left", "Left", "Left", "Left", "space"]):
-                    keys(display, *group)
-                    settle(log, quiet=0.7)
-                    print(f"{group}: the display shows "
-                          f"{harness.shown(harness.display_of(dialog))!r}")
-                says(display, log, ["Right", "Right"], german_equals, "Right, Right to =")
-                announced(display, log, ["space"], division, "1 / 0 = in German")
-                check(harness.shown(harness.display_of(dialog)) == "Division by zero!",
-                      "the German display does not keep the English message")
-        finally:
-            if args.speech_log:
-                shutil.copyfile(log, args.speech_log)
+        # German: the message in German, the display in English (the accessibility check
+        # reads the display's text).
+        env = {"LANG": "de_DE.UTF-8", "LC_ALL": "de_DE.UTF-8", "LANGUAGE": ""}
+        settle(log, quiet=0.5)
+        with calculator_with_orca(args.program, display, log, desktop, focus=german_zero,
+                                  extra_env=env) as (_process, dialog):
+            # 1 / 0 =, by the arrows: Up to 1; up and right to /; down and left to 0; = .
+            for group in (["Up", "space"], ["Up", "Up", "Right", "Right", "Right", "Right",
+                                            "space"],
+                          ["Down", "Down", "Down", "Left", "Left", "Left", "Left", "space"]):
+                keys(display, *group)
+                settle(log, quiet=0.7)
+                print(f"{group}: the display shows "
+                      f"{harness.shown(harness.display_of(dialog))!r}")
+            says(display, log, ["Right", "Right"], german_equals, "Right, Right to =")
+            announced(display, log, ["space"], division, "1 / 0 = in German")
+            check(harness.shown(harness.display_of(dialog)) == "Division by zero!",
+                  "the German display does not keep the English message")
 
 
 def arguments():

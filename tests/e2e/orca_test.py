@@ -197,9 +197,10 @@ def default_button_named(display, log, orca_version, tries=3):
 
 
 @contextlib.contextmanager
-def private_orca(display, extra_env=None):
+def private_orca(display, extra_env=None, keep_log=None):
     """Starts Orca privately on the display and yields (process, speech log) once it has said
-    "Screen reader on"; ends it on the way out. extra_env goes into its environment."""
+    "Screen reader on"; ends it on the way out, copying its speech log to `keep_log` first where
+    one is given. extra_env goes into its environment."""
     launcher = shutil.which("orca")
     check(launcher is not None, "orca is not installed")
     with tempfile.TemporaryDirectory(prefix="quorvane-orca-") as home:
@@ -227,82 +228,89 @@ def private_orca(display, extra_env=None):
                 check(f.read().strip() == PROCESS_NAME, "Orca does not run under a name of its own")
             yield reader, log
         finally:
+            if keep_log and os.path.exists(log):
+                shutil.copyfile(log, keep_log)
             harness.stop(reader)
             # Daemons Orca started are this process's children now (harness.adopt_orphans).
             left = harness.end_orphans(known=before)
         check(not left, f"Orca left running: {harness.describe(left)}")
 
 
+@contextlib.contextmanager
+def calculator_with_orca(program, display, log, desktop=None, focus="Zero", extra_env=None):
+    """Starts the calculator on the display where private_orca's Orca listens (its speech log
+    `log`), gives its window the focus and yields (process, dialog) once Orca has read the focused
+    button, named `focus` in the window's language, and fallen silent. Given the AT-SPI desktop,
+    the window is found in the accessibility tree first (the dialog; None without)."""
+    with harness.calculator(program=program, display=display, extra_env=extra_env) as process:
+        window = harness.find_window(display, process)
+        dialog = harness.find_dialog(desktop, process) if desktop is not None else None
+        harness.x_tool(display, "xdotool", "windowfocus", "--sync", window)
+        wait_for(lambda: any(focus in s for s in spoken(log)), f"Orca to read the focus, {focus!r}",
+                 timeout=30)
+        settle(log)
+        yield process, dialog
+
+
 def run(args):
     desktop = harness.accessibility_desktop()
-    with harness.private_x_server() as display, private_orca(display) as (reader, log):
-        try:
-            with harness.calculator(program=args.program, display=display) as process:
-                window = harness.find_window(display, process)
-                harness.find_dialog(desktop, process)
-                harness.x_tool(display, "xdotool", "windowfocus", "--sync", window)
-                wait_for(lambda: any("Zero" in s for s in spoken(log)), "Orca to read the focus",
+    with harness.private_x_server() as display, \
+            private_orca(display, keep_log=args.speech_log) as (_reader, log):
+        with calculator_with_orca(args.program, display, log, desktop):
+            def press(moves, name, result):
+                """Moves the focus to `name`, presses it, and checks what Orca says."""
+                if moves:
+                    harness.x_tool(display, "xdotool", "key", "--delay", "60", *moves)
+                    wait_for(lambda: spoken(log) and name in spoken(log)[-1],
+                             f"Orca to say {name!r}", timeout=30)
+                before = settle(log, quiet=0.5)
+                harness.x_tool(display, "xdotool", "key", "space")
+                wait_for(lambda: heard(spoken(log)[before:]) == result,
+                         f"Orca to say {result!r} after {name!r}", timeout=30)
+                # Settled first: an utterance that comes while Orca settles (a second
+                # announcement) is in what it said.
+                end = settle(log, quiet=0.7)
+                said = spoken(log)[before:end]
+                print(f"{name}: {said}")
+                check(heard(said) == result,
+                      f"after {name!r} Orca said {said}, not the announcement {result!r} once")
+
+            press(["Tab"] * 2, "Two", "2")
+            press(["Tab"] * 8, "Decimal point", "2 point")
+            press(["Tab"] * 3, "Plus", "2")
+            press(["shift+Tab"] * 10, "Three", "3")
+            press(["Tab"] * 8, "Equals", "5")
+
+            # The display's menu from the keyboard, on the focused button: Orca reads its one
+            # item; Escape closes it, and Orca names "=", which has the focus again.
+            for keys in (["Menu"], ["shift+F10"]):
+                before = settle(log, quiet=0.5)
+                harness.x_tool(display, "xdotool", "key", *keys)
+                wait_for(lambda: any("Copy" in s for s in spoken(log)[before:]),
+                         f"Orca to read the menu opened by {keys[0]}", timeout=30)
+                opened = settle(log, quiet=0.7)
+                print(f"{keys[0]}: {spoken(log)[before:opened]}")
+                harness.x_tool(display, "xdotool", "key", "Escape")
+                wait_for(lambda: any("Equals" in s for s in spoken(log)[opened:]),
+                         f"Orca to name 'Equals' when Escape closes the menu of {keys[0]}",
                          timeout=30)
-                settle(log)
+                closed = settle(log, quiet=0.7)
+                print(f"Escape: {spoken(log)[opened:closed]}")
 
-                def press(moves, name, result):
-                    """Moves the focus to `name`, presses it, and checks what Orca says."""
-                    if moves:
-                        harness.x_tool(display, "xdotool", "key", "--delay", "60", *moves)
-                        wait_for(lambda: spoken(log) and name in spoken(log)[-1],
-                                 f"Orca to say {name!r}", timeout=30)
-                    before = settle(log, quiet=0.5)
-                    harness.x_tool(display, "xdotool", "key", "space")
-                    wait_for(lambda: heard(spoken(log)[before:]) == result,
-                             f"Orca to say {result!r} after {name!r}", timeout=30)
-                    # Settled first: an utterance that comes while Orca settles (a second
-                    # announcement) is in what it said.
-                    end = settle(log, quiet=0.7)
-                    said = spoken(log)[before:end]
-                    print(f"{name}: {said}")
-                    check(heard(said) == result,
-                          f"after {name!r} Orca said {said}, not the announcement {result!r} once")
+            press(["Tab"] * 3, "Clear all", "empty")
+            press(["shift+Tab"] * 14, "Zero", "empty")
+            press(["Tab"] * 10, "Decimal point", "0 point")
 
-                press(["Tab"] * 2, "Two", "2")
-                press(["Tab"] * 8, "Decimal point", "2 point")
-                press(["Tab"] * 3, "Plus", "2")
-                press(["shift+Tab"] * 10, "Three", "3")
-                press(["Tab"] * 8, "Equals", "5")
-
-                # The display's menu from the keyboard, on the focused button: Orca reads its one
-                # item; Escape closes it, and Orca names "=", which has the focus again.
-                for keys in (["Menu"], ["shift+F10"]):
-                    before = settle(log, quiet=0.5)
-                    harness.x_tool(display, "xdotool", "key", *keys)
-                    wait_for(lambda: any("Copy" in s for s in spoken(log)[before:]),
-                             f"Orca to read the menu opened by {keys[0]}", timeout=30)
-                    opened = settle(log, quiet=0.7)
-                    print(f"{keys[0]}: {spoken(log)[before:opened]}")
-                    harness.x_tool(display, "xdotool", "key", "Escape")
-                    wait_for(lambda: any("Equals" in s for s in spoken(log)[opened:]),
-                             f"Orca to name 'Equals' when Escape closes the menu of {keys[0]}",
-                             timeout=30)
-                    closed = settle(log, quiet=0.7)
-                    print(f"Escape: {spoken(log)[opened:closed]}")
-
-                press(["Tab"] * 3, "Clear all", "empty")
-                press(["shift+Tab"] * 14, "Zero", "empty")
-                press(["Tab"] * 10, "Decimal point", "0 point")
-
-                # A whole round of Tab, back to "Decimal point": every button was the default on
-                # the way, and Orca names only the one it came back to.
-                harness.x_tool(display, "xdotool", "key", "--delay", "60",
-                               *["Tab"] * harness.window_layout.BUTTON_COUNT)
-                settle(log)
-                said, named = default_button_named(display, log, orca_major_version())
-                print(f"default button: {said}")
-                check(named and all(n == "Decimal point" for n in named),
-                      f"asked for the default button with the focus on 'Decimal point', Orca "
-                      f"said {said}")
-
-        finally:
-            if args.speech_log:
-                shutil.copyfile(log, args.speech_log)
+            # A whole round of Tab, back to "Decimal point": every button was the default on
+            # the way, and Orca names only the one it came back to.
+            harness.x_tool(display, "xdotool", "key", "--delay", "60",
+                           *["Tab"] * harness.window_layout.BUTTON_COUNT)
+            settle(log)
+            said, named = default_button_named(display, log, orca_major_version())
+            print(f"default button: {said}")
+            check(named and all(n == "Decimal point" for n in named),
+                  f"asked for the default button with the focus on 'Decimal point', Orca "
+                  f"said {said}")
 
 
 def arguments():

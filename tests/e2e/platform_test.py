@@ -31,12 +31,7 @@ def environment(changes):
     env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
     for name in ("QT_QPA_PLATFORMTHEME", "XDG_SESSION_TYPE"):
         env.pop(name, None)
-    for name, value in changes.items():
-        if value is None:
-            env.pop(name, None)
-        else:
-            env[name] = value
-    return env
+    return harness.changed_environment(env, changes)
 
 
 @contextlib.contextmanager

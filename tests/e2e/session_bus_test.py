@@ -47,11 +47,7 @@ def run_once(program, display, runtime_dir, extra_env):
     env = {k: v for k, v in os.environ.items()
            if k not in ("DBUS_SESSION_BUS_ADDRESS", "WAYLAND_DISPLAY", "AT_SPI_BUS_ADDRESS")}
     env.update(DISPLAY=display, QT_QPA_PLATFORM="xcb", XDG_RUNTIME_DIR=runtime_dir)
-    for name, value in extra_env.items():
-        if value is None:
-            env.pop(name, None)
-        else:
-            env[name] = value
+    harness.changed_environment(env, extra_env)
     env[MARK] = token
     process = subprocess.Popen([program], env=env, stdin=subprocess.DEVNULL,
                                stdout=subprocess.DEVNULL)

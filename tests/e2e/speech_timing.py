@@ -28,7 +28,7 @@ import time
 
 import harness
 import orca_test
-from harness import check, wait_for
+from harness import check
 
 
 def announced(text):
@@ -149,12 +149,7 @@ def run(args):
         times = args.times or os.path.join(scratch, "times.log")
         with harness.private_x_server() as display, \
                 orca_test.private_orca(display, {"QUORVANE_SPEECH_TIMES": times}) as (_, log):
-            with harness.calculator(program=args.program, display=display) as process:
-                window = harness.find_window(display, process)
-                harness.x_tool(display, "xdotool", "windowfocus", "--sync", window)
-                wait_for(lambda: any("Zero" in s for s in orca_test.spoken(log)),
-                         "Orca to read the focus", timeout=30)
-                orca_test.settle(log)
+            with orca_test.calculator_with_orca(args.program, display, log) as (process, _):
                 print(f"load average {os.getloadavg()[0]:.2f}")
                 print("| keys | rhythm ms (real) | announcements | last heard | delay after "
                       "last key ms | stale after newest | older after newer | presses "

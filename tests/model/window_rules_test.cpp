@@ -15,6 +15,7 @@
 
 #include "calculator.hpp"
 #include "press.hpp"
+#include "tab_order.hpp"
 #include "window_layout.hpp"
 #include "window_rules.hpp"
 
@@ -208,21 +209,12 @@ TEST(FocusAfter, TabGoesRoundTheFocusOrder) {
     }
 }
 
-// The Tab order written out, as the window's users meet it: the digits first, then the point,
-// equals and the operators, the functions, Show Hex last. The layout table's focus places give
-// it; no other test reads it from anywhere but that table.
+// The Tab order written out (kTabOrder), as the window's users meet it. The layout table's focus
+// places give it; no other model test reads it from anywhere but that table.
 TEST(FocusOrder, IsTheWindowsTabOrder) {
-    constexpr std::string_view kOrder[] = {
-        "cmdZero",      "cmdOne",       "cmdTwo",     "cmdThree",  "cmdFour",      "cmdFive",
-        "cmdSix",       "cmdSeven",     "cmdEight",   "cmdNine",   "cmdDot",       "cmdEqual",
-        "cmdMultiply",  "cmdPlus",      "cmdCac",     "cmdDivide", "cmdMinus",     "cmdMplus",
-        "cmdSqrt",      "cmdPercent",   "cmdOnebyx",  "cmdMminus", "cmdFactorial", "cmdMemrecall",
-        "cmdBackspace", "cmdPlusminus", "cmdXpowy",   "cmdSin",    "cmdCos",       "cmdTan",
-        "cmdSqr",       "cmdXpow3",     "cmdShowHex",
-    };
-    static_assert(std::size(kOrder) == kButtonCount);
+    using quorvane::testing::kTabOrder;
     for (std::size_t i = 0; i < kButtonCount; ++i) {
-        EXPECT_EQ(focusOrder()[i], quorvane::findButton(kOrder[i])) << kOrder[i];
+        EXPECT_EQ(focusOrder()[i], quorvane::findButton(kTabOrder[i])) << kTabOrder[i];
     }
 }
 

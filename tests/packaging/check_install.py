@@ -33,6 +33,8 @@ import sys
 import tempfile
 import xml.etree.ElementTree as ET
 
+from check_failure import Failure, run_check
+
 APP_ID = "org.quorvane.Quorvane"
 PROGRAMS = ["quorvane", "quorvane-keys"]
 # The languages the menu entry and the AppStream record are translated into, at the least
@@ -47,10 +49,6 @@ DEB_FIELDS = {"Package": "quorvane", "Section": "utils"}
 # check out, the machines it applies to): branch protection (BTI and PAC) is arm64's, and Debian
 # 13's hardening-check asks for it on every machine.
 ARCHITECTURE_BOUND_CHECKS = [("--nobranchprotection", {"aarch64", "arm64"})]
-
-
-class Failure(Exception):
-    pass
 
 
 def expected_files(args):
@@ -363,12 +361,12 @@ def main():
     p.add_argument("--cxx", default="g++")
     p.set_defaults(handler=check_hardening)
     args = parser.parse_args()
-    try:
+
+    def command():
         args.handler(args)
-    except Failure as failure:
-        print(f"FAIL: {failure}", file=sys.stderr)
-        return 1
-    return 0
+        return 0
+
+    return run_check(command)
 
 
 if __name__ == "__main__":

@@ -19,12 +19,10 @@ import struct
 import subprocess
 import sys
 
+from check_failure import Failure, run_check
+
 RT_ICON, RT_GROUP_ICON, RT_VERSION = 3, 14, 16
 SKIPPED = 77
-
-
-class Failure(Exception):
-    pass
 
 
 def expect(condition, message):
@@ -133,6 +131,56 @@ def check_version(block, version, version_text):
     return strings
 
 
+def check_resources(args):
+    with open(args.ico, "rb") as f:
+        ico = f.read()
+    images = icon_images(ico)
+    for image in images:
+        check_image(*image)
+    sizes = [(w, h) for w, h, _, _ in images]
+    wanted = [(int(s), int(s)) for s in args.sizes.split(",")]
+    expect(sizes == wanted, f"icon images {sizes}, expected {wanted}")
+    print(f"icon images: {sizes}")
+
+    fresh_path = os.path.join(args.work, "fresh.ico")
+    subprocess.run([sys.executable, args.make_ico, fresh_path, *args.pngs], check=True)
+    with open(fresh_path, "rb") as f:
+        expect(f.read() == ico, f"{args.ico} differs from what {args.make_ico} makes of the "
+               "PNGs: run it again and commit the result")
+
+    if not args.windres:
+        print(f"skipped: no MinGW windres on this machine, {args.rc} was not compiled "
+              "(binutils-mingw-w64-x86-64 provides it)")
+        return SKIPPED
+    outputs = {}
+    for form in ("res", "coff"):
+        outputs[form] = os.path.join(args.work, f"quorvane.{form}")
+        result = subprocess.run(
+            [args.windres, f"--preprocessor={args.preprocessor}", "-O", form,
+             "-I", args.include, "-i", args.rc, "-o", outputs[form]], capture_output=True, text=True)
+        expect(result.returncode == 0, f"windres -O {form} failed:\n{result.stderr}")
+    with open(outputs["coff"], "rb") as f:
+        expect(f.read(2) == b"\x64\x86", "windres did not write an x86-64 object")
+
+    with open(outputs["res"], "rb") as f:
+        resources = read_res(f.read())
+    icons = {name: body for kind, name, body in resources if kind == RT_ICON}
+    groups = [body for kind, _, body in resources if kind == RT_GROUP_ICON]
+    versions = [body for kind, _, body in resources if kind == RT_VERSION]
+    expect(len(groups) == 1, f"{len(groups)} icon groups compiled, expected 1")
+    expect(len(versions) == 1, f"{len(versions)} version records compiled, expected 1")
+    _, _, count = struct.unpack_from("<HHH", groups[0], 0)
+    expect(count == len(images), f"compiled icon group has {count} images, the .ico {len(images)}")
+    for i, (w, h, bits, image) in enumerate(images):
+        gw, gh, _, _, _, gbits, _, icon_id = struct.unpack_from("<BBBBHHIH", groups[0], 6 + 14 * i)
+        expect(((gw or 256), (gh or 256), gbits) == (w, h, bits),
+               f"compiled group entry {i} is {gw}x{gh}x{gbits}")
+        expect(icons.get(icon_id) == image, f"compiled {w}x{h} image differs from the .ico")
+    strings = check_version(versions[0], args.version, args.version_text)
+    print(f"version record: {args.version}, {strings}")
+    return 0
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__,
                                      formatter_class=argparse.RawDescriptionHelpFormatter)
@@ -146,57 +194,7 @@ def main():
     parser.add_argument("pngs", nargs="+")
     args = parser.parse_args()
     os.makedirs(args.work, exist_ok=True)
-    try:
-        with open(args.ico, "rb") as f:
-            ico = f.read()
-        images = icon_images(ico)
-        for image in images:
-            check_image(*image)
-        sizes = [(w, h) for w, h, _, _ in images]
-        wanted = [(int(s), int(s)) for s in args.sizes.split(",")]
-        expect(sizes == wanted, f"icon images {sizes}, expected {wanted}")
-        print(f"icon images: {sizes}")
-
-        fresh_path = os.path.join(args.work, "fresh.ico")
-        subprocess.run([sys.executable, args.make_ico, fresh_path, *args.pngs], check=True)
-        with open(fresh_path, "rb") as f:
-            expect(f.read() == ico, f"{args.ico} differs from what {args.make_ico} makes of the "
-                   "PNGs: run it again and commit the result")
-
-        if not args.windres:
-            print(f"skipped: no MinGW windres on this machine, {args.rc} was not compiled "
-                  "(binutils-mingw-w64-x86-64 provides it)")
-            return SKIPPED
-        outputs = {}
-        for form in ("res", "coff"):
-            outputs[form] = os.path.join(args.work, f"quorvane.{form}")
-            result = subprocess.run(
-                [args.windres, f"--preprocessor={args.preprocessor}", "-O", form,
-                 "-I", args.include, "-i", args.rc, "-o", outputs[form]], capture_output=True, text=True)
-            expect(result.returncode == 0, f"windres -O {form} failed:\n{result.stderr}")
-        with open(outputs["coff"], "rb") as f:
-            expect(f.read(2) == b"\x64\x86", "windres did not write an x86-64 object")
-
-        with open(outputs["res"], "rb") as f:
-            resources = read_res(f.read())
-        icons = {name: body for kind, name, body in resources if kind == RT_ICON}
-        groups = [body for kind, _, body in resources if kind == RT_GROUP_ICON]
-        versions = [body for kind, _, body in resources if kind == RT_VERSION]
-        expect(len(groups) == 1, f"{len(groups)} icon groups compiled, expected 1")
-        expect(len(versions) == 1, f"{len(versions)} version records compiled, expected 1")
-        _, _, count = struct.unpack_from("<HHH", groups[0], 0)
-        expect(count == len(images), f"compiled icon group has {count} images, the .ico {len(images)}")
-        for i, (w, h, bits, image) in enumerate(images):
-            gw, gh, _, _, _, gbits, _, icon_id = struct.unpack_from("<BBBBHHIH", groups[0], 6 + 14 * i)
-            expect(((gw or 256), (gh or 256), gbits) == (w, h, bits),
-                   f"compiled group entry {i} is {gw}x{gh}x{gbits}")
-            expect(icons.get(icon_id) == image, f"compiled {w}x{h} image differs from the .ico")
-        strings = check_version(versions[0], args.version, args.version_text)
-        print(f"version record: {args.version}, {strings}")
-    except Failure as failure:
-        print(f"FAIL: {failure}", file=sys.stderr)
-        return 1
-    return 0
+    return run_check(lambda: check_resources(args))
 
 
 if __name__ == "__main__":

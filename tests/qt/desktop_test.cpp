@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include <QAccessible>
@@ -43,6 +44,14 @@ double contrast(const QColor& a, const QColor& b) {
     const double lb = luminance(b);
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
+
+// The arrow keys, and where each takes the focus.
+constexpr std::pair<Qt::Key, quorvane::ui::model::KeyAction> kArrows[] = {
+    {Qt::Key_Up, quorvane::ui::model::KeyAction::FocusUp},
+    {Qt::Key_Down, quorvane::ui::model::KeyAction::FocusDown},
+    {Qt::Key_Left, quorvane::ui::model::KeyAction::FocusLeft},
+    {Qt::Key_Right, quorvane::ui::model::KeyAction::FocusRight},
+};
 
 // A palette as a desktop scheme gives it: window, text and base colours, and the faded colours it
 // picks for disabled text, which are what made the display hard to read.
@@ -132,6 +141,40 @@ private:
         for (const char* name : names) {
             QTest::mouseClick(button(name), Qt::LeftButton);
         }
+    }
+    // Once the event loop runs again, which is inside the loop of a menu that opens: notes the
+    // items of the popup menu then open ("Copy", "Copy (greyed)"), chooses its first item and
+    // closes it.
+    void chooseTheFirstItemOnceAMenuOpens(QStringList& offered) {
+        QTimer::singleShot(0, this, [&offered] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (menu == nullptr) {
+                return;
+            }
+            for (QAction* action : menu->actions()) {
+                offered << action->text() + (action->isEnabled() ? "" : " (greyed)");
+            }
+            if (!menu->actions().isEmpty()) {
+                menu->actions().constFirst()->trigger();
+            }
+            menu->close();
+        });
+    }
+    // Once the event loop runs again: notes whether a popup is open then, and closes it.
+    void closeAPopupOnceOneOpens(bool& opened) {
+        QTimer::singleShot(0, this, [&opened] {
+            if (QWidget* popup = QApplication::activePopupWidget()) {
+                opened = true;
+                popup->close();
+            }
+        });
+    }
+    // A request for a menu on the middle of `control`, by the mouse's right button or the
+    // keyboard.
+    static void requestMenu(QWidget* control, QContextMenuEvent::Reason by) {
+        const QPoint middle = control->rect().center();
+        QContextMenuEvent request(by, middle, control->mapToGlobal(middle));
+        QApplication::sendEvent(control, &request);
     }
     void open() {
         window_ = std::make_unique<quorvane::ui::qt::mainFrm>();
@@ -307,20 +350,8 @@ void DesktopTest::contextMenuOnTheDisplayCopies() {
     click({"cmdSeven", "cmdDot", "cmdFive"});
     QWidget* focused = QApplication::focusWidget();
     QStringList offered;
-    QTimer::singleShot(0, this, [&offered] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (menu == nullptr) {
-            return;
-        }
-        for (QAction* action : menu->actions()) {
-            offered << action->text();
-        }
-        menu->actions().constFirst()->trigger();
-        menu->close();
-    });
-    const QPoint inside = display()->rect().center();
-    QContextMenuEvent request(QContextMenuEvent::Mouse, inside, display()->mapToGlobal(inside));
-    QApplication::sendEvent(display(), &request);
+    chooseTheFirstItemOnceAMenuOpens(offered);
+    requestMenu(display(), QContextMenuEvent::Mouse);
     QCOMPARE(offered, QStringList{"Copy"});
     QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("7.5"));
     QCOMPARE(window_->focusWidget(), focused);
@@ -329,16 +360,8 @@ void DesktopTest::contextMenuOnTheDisplayCopies() {
 
     // Elsewhere in the window there is no menu.
     bool menuOpened = false;
-    QTimer::singleShot(0, this, [&menuOpened] {
-        if (QWidget* popup = QApplication::activePopupWidget()) {
-            menuOpened = true;
-            popup->close();
-        }
-    });
-    const QPoint onButton = button("cmdSix")->rect().center();
-    QContextMenuEvent elsewhere(QContextMenuEvent::Mouse, onButton,
-                                button("cmdSix")->mapToGlobal(onButton));
-    QApplication::sendEvent(button("cmdSix"), &elsewhere);
+    closeAPopupOnceOneOpens(menuOpened);
+    requestMenu(button("cmdSix"), QContextMenuEvent::Mouse);
     QCoreApplication::processEvents();
     QVERIFY(!menuOpened);
 }
@@ -364,21 +387,9 @@ void DesktopTest::menuKeysOpenTheDisplaysMenu() {
     QWidget* focused = QApplication::focusWidget();
     QCOMPARE(focused, button("cmdThree"));
     QStringList offered;
-    QTimer::singleShot(0, this, [&offered] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (menu == nullptr) {
-            return;
-        }
-        for (QAction* action : menu->actions()) {
-            offered << action->text() + (action->isEnabled() ? "" : " (greyed)");
-        }
-        menu->actions().constFirst()->trigger();
-        menu->close();
-    });
+    chooseTheFirstItemOnceAMenuOpens(offered);
     if (asRequest) {
-        const QPoint at = focused->rect().center();
-        QContextMenuEvent request(QContextMenuEvent::Keyboard, at, focused->mapToGlobal(at));
-        QApplication::sendEvent(focused, &request);
+        requestMenu(focused, QContextMenuEvent::Keyboard);
     } else {
         QTest::keyClick(focused, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     }
@@ -402,18 +413,8 @@ void DesktopTest::copyingAnEmptyDisplayKeepsTheClipboard() {
     QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("kept"));
     QCOMPARE(recorder.settled(), std::vector<QString>{});
     QStringList offered;
-    QTimer::singleShot(0, this, [&offered] {
-        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
-            for (QAction* action : menu->actions()) {
-                offered << action->text() + (action->isEnabled() ? "" : " (greyed)");
-                action->trigger(); // a greyed-out action does nothing when triggered
-            }
-            menu->close();
-        }
-    });
-    const QPoint inside = display()->rect().center();
-    QContextMenuEvent request(QContextMenuEvent::Mouse, inside, display()->mapToGlobal(inside));
-    QApplication::sendEvent(display(), &request);
+    chooseTheFirstItemOnceAMenuOpens(offered); // a greyed-out action does nothing when triggered
+    requestMenu(display(), QContextMenuEvent::Mouse);
     QCOMPARE(offered, QStringList{"Copy (greyed)"});
     QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("kept"));
 }
@@ -460,10 +461,7 @@ void DesktopTest::theDisplaysMenuOpensAsTheModelSays() {
         if (row.by == MenuOpenedBy::Keyboard) {
             QTest::keyClick(focused, Qt::Key_Menu);
         } else {
-            const QPoint inside = display()->rect().center();
-            QContextMenuEvent request(QContextMenuEvent::Mouse, inside,
-                                      display()->mapToGlobal(inside));
-            QApplication::sendEvent(display(), &request);
+            requestMenu(display(), QContextMenuEvent::Mouse);
         }
         QCoreApplication::processEvents();
         const QByteArray where = QByteArray::fromStdString("display \"" + shown + "\"");
@@ -546,14 +544,9 @@ void DesktopTest::aCopyIsConfirmed() {
 // From every button each arrow key moves the focus where the model says, and the default button
 // follows it.
 void DesktopTest::arrowKeysMoveAsTheModelSays() {
-    using quorvane::ui::model::KeyAction;
-    const std::pair<Qt::Key, KeyAction> arrows[] = {{Qt::Key_Up, KeyAction::FocusUp},
-                                                    {Qt::Key_Down, KeyAction::FocusDown},
-                                                    {Qt::Key_Left, KeyAction::FocusLeft},
-                                                    {Qt::Key_Right, KeyAction::FocusRight}};
     for (const quorvane::ui::model::ButtonLayout& layout : quorvane::ui::model::buttonLayout()) {
         const char* from = quorvane::buttonInfo(layout.button).name.data();
-        for (const auto& [key, action] : arrows) {
+        for (const auto& [key, action] : kArrows) {
             // The keypad's arrows, with Num Lock off, are the same keys.
             for (const Qt::KeyboardModifier keypad : {Qt::NoModifier, Qt::KeypadModifier}) {
                 button(from)->setFocus(Qt::TabFocusReason);
@@ -573,14 +566,9 @@ void DesktopTest::arrowKeysMoveAsTheModelSays() {
 // not the arrow the window moves across the keypad with. From Sqrt, whose neighbours in the Tab
 // order are none of its neighbours on the keypad.
 void DesktopTest::heldArrowsAreNotTheKeypads() {
-    using quorvane::ui::model::KeyAction;
-    const std::pair<Qt::Key, KeyAction> arrows[] = {{Qt::Key_Up, KeyAction::FocusUp},
-                                                    {Qt::Key_Down, KeyAction::FocusDown},
-                                                    {Qt::Key_Left, KeyAction::FocusLeft},
-                                                    {Qt::Key_Right, KeyAction::FocusRight}};
     for (const Qt::KeyboardModifier held :
          {Qt::ControlModifier, Qt::AltModifier, Qt::ShiftModifier}) {
-        for (const auto& [key, action] : arrows) {
+        for (const auto& [key, action] : kArrows) {
             const quorvane::Button across =
                 quorvane::ui::model::focusAfter(quorvane::Button::cmdSqrt, action);
             if (across == quorvane::Button::cmdSqrt) {
@@ -745,12 +733,7 @@ void DesktopTest::otherKeysOpenNoMenu() {
     click({"cmdFour"});
     QWidget* focused = QApplication::focusWidget();
     bool opened = false;
-    QTimer::singleShot(0, this, [&opened] {
-        if (QWidget* popup = QApplication::activePopupWidget()) {
-            opened = true;
-            popup->close();
-        }
-    });
+    closeAPopupOnceOneOpens(opened);
     QTest::keyClick(focused, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     QCoreApplication::processEvents();
     QVERIFY(!opened);

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <memory>
+#include <string_view>
 
 #include <QAccessible>
 #include <QFontDatabase>
@@ -19,6 +20,7 @@
 
 #include "buttons.hpp"
 #include "main_window.hpp"
+#include "tab_order.hpp"
 
 namespace {
 
@@ -83,14 +85,13 @@ static_assert(everyButtonHasARow(),
               "kExpectedButtons (tests/qt/main_window_test.cpp) lacks a row for a button");
 
 // The Tab order, first to last.
-const QStringList kFocusOrder{
-    "cmdZero",      "cmdOne",       "cmdTwo",     "cmdThree",  "cmdFour",      "cmdFive",
-    "cmdSix",       "cmdSeven",     "cmdEight",   "cmdNine",   "cmdDot",       "cmdEqual",
-    "cmdMultiply",  "cmdPlus",      "cmdCac",     "cmdDivide", "cmdMinus",     "cmdMplus",
-    "cmdSqrt",      "cmdPercent",   "cmdOnebyx",  "cmdMminus", "cmdFactorial", "cmdMemrecall",
-    "cmdBackspace", "cmdPlusminus", "cmdXpowy",   "cmdSin",    "cmdCos",       "cmdTan",
-    "cmdSqr",       "cmdXpow3",     "cmdShowHex",
-};
+const QStringList kFocusOrder = [] {
+    QStringList names;
+    for (const std::string_view name : quorvane::testing::kTabOrder) {
+        names << QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
+    }
+    return names;
+}();
 
 int pixels(int twips) { return static_cast<int>(std::lround(twips / 15.0)); }
 

@@ -272,14 +272,22 @@ std::optional<std::string> checkArithmeticStart(Report& r, const Snapshot& befor
     return normalised(*leading);
 }
 
-// "+", "-", "x" and "/".
-void checkOperator(Report& r, const Snapshot& before, Button b, const Snapshot& after) {
-    using enum Button;
-    const std::optional<std::string> start = checkArithmeticStart(r, before, after);
-    if (!start) {
-        return;
+// The check of one of those buttons, given the normalised display, run only where
+// checkArithmeticStart has not judged the press already.
+using ArithmeticCheck = void (*)(Report&, const Snapshot& before, Button, const Snapshot& after,
+                                 const std::string& shown);
+
+template <ArithmeticCheck check>
+void arithmetic(Report& r, const Snapshot& before, Button b, const Snapshot& after) {
+    if (const std::optional<std::string> shown = checkArithmeticStart(r, before, after)) {
+        check(r, before, b, after, *shown);
     }
-    const std::string& shown = *start;
+}
+
+// "+", "-", "x" and "/".
+void checkOperator(Report& r, const Snapshot& before, Button b, const Snapshot& after,
+                   const std::string& shown) {
+    using enum Button;
     const CalculatorState& s = before.state;
     const CalculatorState& t = after.state;
     const std::string& is = after.display;
@@ -308,12 +316,8 @@ void checkOperator(Report& r, const Snapshot& before, Button b, const Snapshot& 
     }
 }
 
-void checkXpowy(Report& r, const Snapshot& before, Button, const Snapshot& after) {
-    const std::optional<std::string> start = checkArithmeticStart(r, before, after);
-    if (!start) {
-        return;
-    }
-    const std::string& shown = *start;
+void checkXpowy(Report& r, const Snapshot&, Button, const Snapshot& after,
+                const std::string& shown) {
     const CalculatorState& t = after.state;
     const std::string& is = after.display;
     r.expect(is == shown,
@@ -322,12 +326,8 @@ void checkXpowy(Report& r, const Snapshot& before, Button, const Snapshot& after
              "x^y should take the display as base and \"^\" as operator");
 }
 
-void checkEqual(Report& r, const Snapshot& before, Button, const Snapshot& after) {
-    const std::optional<std::string> start = checkArithmeticStart(r, before, after);
-    if (!start) {
-        return;
-    }
-    const std::string& shown = *start;
+void checkEqual(Report& r, const Snapshot& before, Button, const Snapshot& after,
+                const std::string& shown) {
     const CalculatorState& t = after.state;
     const std::string& is = after.display;
     r.expect(isText(t.varSecondOperand, shown),
@@ -339,12 +339,8 @@ void checkEqual(Report& r, const Snapshot& before, Button, const Snapshot& after
     }
 }
 
-void checkPercent(Report& r, const Snapshot& before, Button, const Snapshot& after) {
-    const std::optional<std::string> start = checkArithmeticStart(r, before, after);
-    if (!start) {
-        return;
-    }
-    const std::string& shown = *start;
+void checkPercent(Report& r, const Snapshot& before, Button, const Snapshot& after,
+                  const std::string& shown) {
     const CalculatorState& t = after.state;
     const std::string& is = after.display;
     r.expect(isText(t.varSecondOperand, shown),
@@ -536,13 +532,13 @@ constexpr std::array<PressRule, kButtonCount> kPressRules{{
     {Button::cmdDot,       kDisplay, checkDot},
     {Button::cmdBackspace, kDisplay, checkBackspace},
     {Button::cmdCac,       kShown | kPending | kMemory, checkClear},
-    {Button::cmdPlus,      kOperatorFields, checkOperator},
-    {Button::cmdMinus,     kOperatorFields, checkOperator},
-    {Button::cmdMultiply,  kOperatorFields | kTimes, checkOperator},
-    {Button::cmdDivide,    kOperatorFields, checkOperator},
-    {Button::cmdXpowy,     kShown | kFirst | kOperator, checkXpowy},
-    {Button::cmdEqual,     kShown | kTimes | kFirst | kSecond, checkEqual},
-    {Button::cmdPercent,   kShown | kTimes | kSecond, checkPercent},
+    {Button::cmdPlus,      kOperatorFields, arithmetic<checkOperator>},
+    {Button::cmdMinus,     kOperatorFields, arithmetic<checkOperator>},
+    {Button::cmdMultiply,  kOperatorFields | kTimes, arithmetic<checkOperator>},
+    {Button::cmdDivide,    kOperatorFields, arithmetic<checkOperator>},
+    {Button::cmdXpowy,     kShown | kFirst | kOperator, arithmetic<checkXpowy>},
+    {Button::cmdEqual,     kShown | kTimes | kFirst | kSecond, arithmetic<checkEqual>},
+    {Button::cmdPercent,   kShown | kTimes | kSecond, arithmetic<checkPercent>},
     {Button::cmdMplus,     kShown | kMemory, checkMemoryAdd},
     {Button::cmdMminus,    kShown | kMemory, checkMemoryAdd},
     {Button::cmdMemrecall, kShown, checkMemrecall},

@@ -19,6 +19,8 @@ import sys
 import termios
 import time
 
+from failure_report import report
+
 
 def in_console(command, typed=b"", timeout=20.0):
     """Runs command with a pseudo-terminal as its console; returns its status and all it showed.
@@ -103,10 +105,7 @@ def main():
         expect(f"Windows {windows}: Ctrl+Z ends the input",
                status == 0 and "7\n7\n+\n7\n^Z\n" in lines, shown)
 
-    for failure in failures:
-        print("FAIL:", failure)
-    print("quorvane-keys.exe in a console:", f"{len(failures)} failed" if failures else "passed")
-    return 1 if failures else 0
+    return report("quorvane-keys.exe in a console", failures)
 
 
 if __name__ == "__main__":

@@ -11,6 +11,7 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from failure_report import report  # noqa: E402
 from input_forms import FORMS, MESSAGE  # noqa: E402
 
 
@@ -41,10 +42,7 @@ def main():
     if status != 1 or not re.search(MESSAGE + "write error: Broken pipe$", err.rstrip("\n")):
         failures.append(f"broken pipe: status {status}, stderr {err!r}")
 
-    for failure in failures:
-        print("FAIL:", failure)
-    print("quorvane-keys.exe input forms:", f"{len(failures)} failed" if failures else "passed")
-    return 1 if failures else 0
+    return report("quorvane-keys.exe input forms", failures)
 
 
 if __name__ == "__main__":

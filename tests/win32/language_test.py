@@ -14,7 +14,6 @@ import argparse
 import os
 import re
 import sys
-import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import window_test  # noqa: E402
@@ -22,7 +21,8 @@ from window_test import BUTTON_IDS, Session, end_wineserver, window_manager  # n
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 import harness  # noqa: E402
-from harness import CheckFailed, check  # noqa: E402
+from catalog_texts import read_catalog  # noqa: E402
+from harness import check  # noqa: E402
 
 WS_EX_LAYOUTRTL = 0x00400000
 
@@ -41,20 +41,6 @@ SUMS = [(["cmdZero", "cmdDot", "cmdFive", "cmdPlus", "cmdZero", "cmdDot", "cmdTw
 
 def spoken(template, texts):
     return re.sub(r"\{([^}]*)\}", lambda m: texts[f"announcement/{m[1]}"], template)
-
-
-def read_catalog(path):
-    """{context: text} of a catalog's (or, with msgstr empty, the template's) entries; the
-    contexts that hold more than one text (the announcement's words) also as "context/English"."""
-    with open(path, encoding="utf-8") as f:
-        text = f.read()
-    entries = re.findall(r'^msgctxt "(.*)"\nmsgid "(.*)"\nmsgstr "(.*)"$', text, re.M)
-    texts = {}
-    for context, english, translation in entries:
-        shown = (translation or english).replace('\\"', '"')
-        texts[context] = shown
-        texts[f"{context}/{english}"] = shown
-    return texts
 
 
 def check_locale(args, locale, texts):
@@ -113,20 +99,16 @@ def main():
                    "--prefix", "--po-dir", "--menu-text-check"):
         parser.add_argument(option, required=True)
     args = parser.parse_args()
-    harness.watchdog(170)
-    started = time.monotonic()
-    english = read_catalog(os.path.join(args.po_dir, "quorvane.pot"))
-    try:
+
+    def every_locale():
+        english = read_catalog(os.path.join(args.po_dir, "quorvane.pot"))
         window_test.default_dpi(args)
         for locale, language in LOCALES:
             catalog = os.path.join(args.po_dir, f"{language}.po")
             texts = read_catalog(catalog) if language else english
             check_locale(args, locale, texts)
-    except CheckFailed as failure:
-        print("FAILED:", failure, file=sys.stderr)
-        return 1
-    print(f"passed in {time.monotonic() - started:.1f} s")
-    return 0
+
+    return window_test.run_check(every_locale)
 
 
 if __name__ == "__main__":

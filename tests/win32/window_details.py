@@ -12,9 +12,9 @@ from harness import check, check_equal, wait_for
 BS_TYPEMASK, BS_PUSHBUTTON, BS_DEFPUSHBUTTON = 0x0F, 0x0, 0x1
 
 
-def ink(session, shot, control_id, inset):
-    """How much darker than its background a control's inside is, `inset` pixels from its edges,
-    on a fresh screenshot: the sum over its pixels of their darkness, 0 to 1 each."""
+def colours_inside(session, shot, control_id, inset):
+    """The colours of a control's inside, `inset` pixels from its edges, on a fresh screenshot
+    (written to `shot`): each as (how many pixels, (red, green, blue))."""
     control = next(c for c in session.window["controls"] if c["id"] == control_id)
     left, top, width, height = control["rect"]
     x0, y0 = (int(v) for v in session.window["client"][:2])
@@ -24,8 +24,14 @@ def ink(session, shot, control_id, inset):
     histogram = subprocess.run(
         ["convert", shot, "-crop", crop, "-format", "%c", "histogram:info:-"],
         capture_output=True, text=True, check=True).stdout
-    counts = [(int(m[0]), tuple(int(v) for v in m[1:])) for m in
-              re.findall(r"^\s*(\d+):\s*\(\s*(\d+),\s*(\d+),\s*(\d+)", histogram, re.M)]
+    return [(int(m[0]), tuple(int(v) for v in m[1:])) for m in
+            re.findall(r"^\s*(\d+):\s*\(\s*(\d+),\s*(\d+),\s*(\d+)", histogram, re.M)]
+
+
+def ink(session, shot, control_id, inset):
+    """How much darker than its background a control's inside is, `inset` pixels from its edges,
+    on a fresh screenshot: the sum over its pixels of their darkness, 0 to 1 each."""
+    counts = colours_inside(session, shot, control_id, inset)
     background = harness.luminance(max(counts)[1])
     return sum(n * max(0.0, background - harness.luminance(colour)) / background
                for n, colour in counts)

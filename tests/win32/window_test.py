@@ -620,17 +620,8 @@ def check_copy_keys(session):
 
 def check_contrast(session, shot):
     """The display's text against its background, on a screenshot after the click sequences."""
-    left, top, width, height = session.window["controls"][0]["rect"]
-    x0, y0 = (int(v) for v in session.window["client"][:2])
-    subprocess.run(["import", "-display", session.display, "-window", "root", shot], check=True,
-                   timeout=30)
-    crop = f"{width - 4}x{height - 4}+{x0 + left + 2}+{y0 + top + 2}"
-    histogram = subprocess.run(
-        ["convert", shot, "-crop", crop, "-format", "%c", "histogram:info:-"],
-        capture_output=True, text=True, check=True).stdout
-    colours = [(int(m[0]), (int(m[1]), int(m[2]), int(m[3])))
-               for m in re.findall(r"^\s*(\d+):\s*\(\s*(\d+),\s*(\d+),\s*(\d+)", histogram, re.M)]
-    check(len(colours) >= 2, f"the display shows no text: {histogram!r}")
+    colours = window_details.colours_inside(session, shot, DISPLAY_ID, 2)
+    check(len(colours) >= 2, f"the display shows no text: its colours {colours}")
     background = max(colours)[1]
     ink = max((c for _, c in colours), key=lambda c: harness.contrast(c, background))
     ratio = harness.contrast(ink, background)
@@ -780,45 +771,63 @@ def check_manifest(text, version):
     check(root.find(f"{ASM_V3}trustInfo") is not None, "no requested execution level")
 
 
-def file_checks(args):
-    out = wine_prefix(args).run(args.probe, "file", args.program, timeout=60)
-    check(out.returncode == 0, f"the probe cannot open {args.program}: status {out.returncode}")
+def program_file(args, path):
+    """A program file's resources as the probe reads them, once it has checked that the file
+    carries the calculator's icon, all five images loading: {what: value}, the version record's
+    strings by their names."""
+    out = wine_prefix(args).run(args.probe, "file", path, timeout=60)
+    check(out.returncode == 0, f"the probe cannot open {path}: status {out.returncode}")
     lines = [line.split("\t") for line in out.stdout.replace("\r\n", "\n").splitlines()]
     icons = [tuple(f[1:]) for f in lines if f[0] == "icon"]
     want = [(str(s), str(s), "24", "loads") for s in (16, 32, 48, 64, 72)]
     check(icons == want, f"icon images {icons}, expected {want}")
-    values = {f[0] if f[0] != "string" else f[1]: f[-1] for f in lines}
+    return {f[0] if f[0] != "string" else f[1]: f[-1] for f in lines}
+
+
+def check_version_record(args, values, file_name):
+    """The version record of the build's version: the numbers, and the text as Windows writes it
+    (A.BB), both CMake's, not typed twice; the original file name `file_name`."""
+    version, text = args.version, args.version_text
+    for key, want_value in (("file-version", version), ("product-version", version),
+                            ("FileVersion", text), ("ProductVersion", text),
+                            ("OriginalFilename", file_name)):
+        check(values.get(key) == want_value, f"{key}: {values.get(key)!r}, expected {want_value!r}")
+
+
+def file_checks(args):
+    values = program_file(args, args.program)
     check(values.get("icon-groups") == "1", f"icon groups: {values.get('icon-groups')}")
     check_manifest(values.get("manifest"), args.version)
-    for key, want_value in (("file-version", args.version), ("product-version", args.version),
-                            ("FileVersion", args.version_text),
-                            ("ProductVersion", args.version_text),
-                            ("OriginalFilename", "quorvane.exe")):
-        check(values.get(key) == want_value, f"{key}: {values.get(key)!r}, expected {want_value!r}")
+    check_version_record(args, values, "quorvane.exe")
 
 
 def keys_file_checks(args):
     """quorvane-keys.exe carries the calculator's icon, a manifest naming the Windows versions it
-    was made for, and a version record of the project's version (CMake's, not typed twice)."""
-    out = wine_prefix(args).run(args.probe, "file", args.keys, timeout=60)
-    check(out.returncode == 0, f"the probe cannot open {args.keys}: status {out.returncode}")
-    lines = [line.split("\t") for line in out.stdout.replace("\r\n", "\n").splitlines()]
-    icons = [tuple(f[1:]) for f in lines if f[0] == "icon"]
-    want = [(str(s), str(s), "24", "loads") for s in (16, 32, 48, 64, 72)]
-    check(icons == want, f"icon images {icons}, expected {want}")
-    values = {f[0] if f[0] != "string" else f[1]: f[-1] for f in lines}
+    was made for, and a version record of the project's version, as quorvane.exe's."""
+    values = program_file(args, args.keys)
     manifest = values.get("manifest")
     check(manifest is not None, "quorvane-keys.exe has no manifest")
     root = ElementTree.fromstring(manifest.strip())
     systems = {s.get("Id") for s in root.iter(COMPATIBILITY + "supportedOS")}
     check(WINDOWS_10_AND_11 in systems, f"supported systems {sorted(systems)}")
     check(root.find(f"{ASM_V3}trustInfo") is not None, "no requested execution level")
-    # The version record as quorvane.exe's: the numbers, and the text as Windows writes it (A.BB).
-    version, text = args.version, args.version_text
-    for key, want_value in (("file-version", version), ("product-version", version),
-                            ("FileVersion", text), ("ProductVersion", text),
-                            ("OriginalFilename", "quorvane-keys.exe")):
-        check(values.get(key) == want_value, f"{key}: {values.get(key)!r}, expected {want_value!r}")
+    check_version_record(args, values, "quorvane-keys.exe")
+
+
+def run_check(work):
+    """Runs work(), a check of the program under Wine, and returns the exit status: 0 when it
+    passed, saying how long it took, 1 when it failed, saying why. A check still running after
+    170 s fails (about 50 s alone under Wine 8 or 10; the rest is for a machine busy with other
+    work)."""
+    harness.watchdog(170)
+    started = time.monotonic()
+    try:
+        work()
+    except CheckFailed as failure:
+        print("FAILED:", failure, file=sys.stderr)
+        return 1
+    print(f"passed in {time.monotonic() - started:.1f} s")
+    return 0
 
 
 def main():
@@ -834,17 +843,9 @@ def main():
     parser.add_argument("--version-text")
     parser.add_argument("what", choices=("window", "file", "bold", "keys-file"))
     args = parser.parse_args()
-    # About 50 s alone under Wine 8 or 10; the rest is for a machine busy with other work.
-    harness.watchdog(170)
-    started = time.monotonic()
-    try:
-        {"window": window_checks, "file": file_checks, "bold": bold_checks,
-         "keys-file": keys_file_checks}[args.what](args)
-    except CheckFailed as failure:
-        print("FAILED:", failure, file=sys.stderr)
-        return 1
-    print(f"passed in {time.monotonic() - started:.1f} s")
-    return 0
+    checks = {"window": window_checks, "file": file_checks, "bold": bold_checks,
+              "keys-file": keys_file_checks}
+    return run_check(lambda: checks[args.what](args))
 
 
 if __name__ == "__main__":
