@@ -298,7 +298,9 @@ def settled_frame(display):
         last[:] = [found]
         return found if agreed else None
 
-    return wait_for(probe, "the window's frame on screen")
+    # Each probe is a screenshot and a scan of it in Python, a second or more on a loaded
+    # machine, and two must agree: the wait allows for a handful of slow ones.
+    return wait_for(probe, "the window's frame on screen", timeout=30.0)
 
 
 def closes_natively_on_wayland(program, desktop):
