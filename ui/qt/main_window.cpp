@@ -104,14 +104,14 @@ mainFrm::mainFrm(QWidget* parent)
 void mainFrm::buildControls() {
     buildDisplay();
     buildButtons();
-    setFont(captionFont(font(), buttons_));
+    setFont(captionFont(font(), byButton_));
 }
 
 // The window's fonts are the desktop's, fitted to the buttons: where the desktop's font changes
 // while the program runs, the captions are fitted anew and the display takes the new face. The
 // window keeps its size; only the fonts follow.
 void mainFrm::fitFonts() {
-    setFont(captionFont(QApplication::font(this), buttons_));
+    setFont(captionFont(QApplication::font(this), byButton_));
     txtRes_->setFont(displayFont(font(), scale_));
 }
 
@@ -164,7 +164,6 @@ bool mainFrm::event(QEvent* event) {
 }
 
 void mainFrm::buildButtons() {
-    std::size_t made = 0;
     for (const model::ButtonLayout& layout : model::buttonLayout()) {
         const ButtonInfo& info = buttonInfo(layout.button);
         auto* button = new QPushButton(toQString(info.caption), this);
@@ -178,7 +177,6 @@ void mainFrm::buildButtons() {
         const Button pressed = layout.button;
         connect(button, &QPushButton::clicked, this, [this, pressed] { press(pressed); });
         byButton_[static_cast<std::size_t>(layout.button)] = button;
-        buttons_[made++] = button;
         if (layout.button == model::kDefaultButton) {
             button->setDefault(true);
             toldDefault_ = button;
@@ -358,8 +356,7 @@ void mainFrm::keyPressEvent(QKeyEvent* event) {
     if (action == model::KeyAction::CopyDisplay) {
         copyDisplay();
     } else if (action == model::KeyAction::OpenDisplayMenu) {
-        openDisplayMenu(txtRes_->mapToGlobal(QPoint(0, txtRes_->height())),
-                        model::MenuOpenedBy::Keyboard);
+        openDisplayMenuBelow();
     }
     event->accept();
 }
@@ -369,8 +366,7 @@ void mainFrm::keyPressEvent(QKeyEvent* event) {
 // focused button) the menu is the display's too, opened below it.
 void mainFrm::contextMenuEvent(QContextMenuEvent* event) {
     if (event->reason() == QContextMenuEvent::Keyboard) {
-        openDisplayMenu(txtRes_->mapToGlobal(QPoint(0, txtRes_->height())),
-                        model::MenuOpenedBy::Keyboard);
+        openDisplayMenuBelow();
     } else if (txtRes_->geometry().contains(event->pos())) {
         openDisplayMenu(event->globalPos(), model::MenuOpenedBy::Mouse);
     } else {
@@ -378,6 +374,12 @@ void mainFrm::contextMenuEvent(QContextMenuEvent* event) {
         return;
     }
     event->accept();
+}
+
+// From the keyboard the display's menu opens below the display, which has no focus to point at.
+void mainFrm::openDisplayMenuBelow() {
+    openDisplayMenu(txtRes_->mapToGlobal(QPoint(0, txtRes_->height())),
+                    model::MenuOpenedBy::Keyboard);
 }
 
 // Whether it opens and what it offers are the model's (model::displayMenu): from the keyboard,

@@ -63,6 +63,7 @@ private:
     void followPalette();
     void copyDisplay();
     void openDisplayMenu(const QPoint& where, model::MenuOpenedBy by);
+    void openDisplayMenuBelow();
     void followFocus();
     void tell(const QString& spoken);
     std::optional<Button> focusedButton() const;
@@ -71,7 +72,6 @@ private:
     Calculator calculator_;
     TwipsScale scale_{1.0};
     QLineEdit* txtRes_ = nullptr;
-    std::array<QPushButton*, kButtonCount> buttons_{};  // in the layout table's order
     std::array<QPushButton*, kButtonCount> byButton_{}; // by Button
     QPushButton* toldDefault_ = nullptr; // the default button screen readers were last told of
     std::optional<Button> lastPressed_;  // the press that showed the display: Show Hex or another
